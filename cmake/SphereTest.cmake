@@ -1,0 +1,17 @@
+# sphere_add_test(NAME SOURCES src... LIBS lib... [ENV var=value...])
+# One executable and one named CTest per suite, built with strict warnings.
+find_package(GTest REQUIRED)
+
+function(sphere_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest)
+  if(NOT ARG_SOURCES MATCHES "main")
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  target_compile_options(${name} PRIVATE -Werror -Wshadow -Wconversion -Wsign-conversion)
+  add_test(NAME ${name} COMMAND ${name})
+  if(ARG_ENV)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENV}")
+  endif()
+endfunction()

@@ -1,0 +1,66 @@
+#include "charset.h"
+
+#include <cerrno>
+#include <iconv.h>
+#include <stdexcept>
+
+namespace runtime {
+namespace {
+
+// Converts with iconv, replacing each character that cannot be converted (or
+// cannot be read) with '?' and going on after it.
+std::string Convert(std::string_view in, const char* to, const char* from, std::size_t badStep) {
+  const iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error(std::string("no iconv conversion from ") + from + " to " + to);
+  std::string out;
+  out.resize(in.size() * 4 + 16);
+  char* src = const_cast<char*>(in.data());
+  std::size_t srcLeft = in.size();
+  char* dst = out.data();
+  std::size_t dstLeft = out.size();
+  while (srcLeft > 0) {
+    if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<std::size_t>(-1)) break;
+    if (errno == E2BIG) {  // cannot happen with 4 bytes a character, but stay safe
+      const std::size_t used = static_cast<std::size_t>(dst - out.data());
+      out.resize(out.size() * 2);
+      dst = out.data() + used;
+      dstLeft = out.size() - used;
+      continue;
+    }
+    // EILSEQ or EINVAL: skip what cannot be read, write '?'.
+    std::size_t skip = 1;
+    if (badStep > 1 && errno == EILSEQ) {
+      // A well-formed UTF-8 character without a target form: skip it whole.
+      const auto lead = static_cast<unsigned char>(*src);
+      const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+      bool wellFormed = length <= srcLeft && lead >= 0xC2 && lead <= 0xF4;
+      for (std::size_t k = 1; wellFormed && k < length; ++k)
+        wellFormed = (static_cast<unsigned char>(src[k]) & 0xC0) == 0x80;
+      if (wellFormed) skip = length;
+    }
+    src += skip;
+    srcLeft -= skip;
+    if (dstLeft == 0) {
+      const std::size_t used = static_cast<std::size_t>(dst - out.data());
+      out.resize(out.size() * 2);
+      dst = out.data() + used;
+      dstLeft = out.size() - used;
+    }
+    *dst++ = '?';
+    --dstLeft;
+  }
+  iconv_close(cd);
+  out.resize(static_cast<std::size_t>(dst - out.data()));
+  return out;
+}
+
+}  // namespace
+
+Cp1250String Utf8ToCp1250(std::string_view utf8) { return Convert(utf8, "WINDOWS-1250", "UTF-8", 4); }
+std::string Cp1250ToUtf8(std::string_view cp1250) { return Convert(cp1250, "UTF-8", "WINDOWS-1250", 1); }
+Cp1250String ToCp1250(std::string_view text, const char* fromCharset) {
+  const bool utf8 = std::string_view(fromCharset) == "UTF-8";
+  return Convert(text, "WINDOWS-1250", fromCharset, utf8 ? 4 : 1);
+}
+
+}  // namespace runtime

@@ -1,0 +1,44 @@
+#include "decimal_separator.h"
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "charset.h"
+
+namespace runtime {
+namespace {
+
+constexpr char kDefaultSeparator = '.';
+
+// The length in bytes of the first character of `s` in the locale's codeset.
+std::size_t FirstCharacterLength(const std::string& s, const std::string& codeset) {
+  if (codeset != "UTF-8") return 1;  // the locales whose symbols we can read are single-byte otherwise
+  const auto lead = static_cast<unsigned char>(s[0]);
+  return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+}
+
+}  // namespace
+
+char DecimalSeparatorOf(const char* localeName) {
+  const locale_t loc = newlocale(LC_NUMERIC_MASK | LC_CTYPE_MASK, localeName, static_cast<locale_t>(nullptr));
+  if (loc == static_cast<locale_t>(nullptr)) return kDefaultSeparator;
+  const std::string symbol = nl_langinfo_l(RADIXCHAR, loc);
+  const std::string codeset = nl_langinfo_l(CODESET, loc);
+  freelocale(loc);
+  if (symbol.empty()) return kDefaultSeparator;
+
+  const std::string first = symbol.substr(0, FirstCharacterLength(symbol, codeset));
+  Cp1250String converted;
+  try {
+    converted = ToCp1250(first, codeset.c_str());
+  } catch (const std::runtime_error&) {  // a codeset iconv does not know
+    return kDefaultSeparator;
+  }
+  if (converted.size() != 1 || (converted[0] == '?' && first != "?")) return kDefaultSeparator;
+  return converted[0];
+}
+
+}  // namespace runtime

@@ -1,0 +1,15 @@
+#pragma once
+// The user's decimal separator, from the regional settings of the environment.
+namespace runtime {
+
+// The first character of the decimal symbol of the named locale, in
+// Windows-1250; '.' when the locale is not installed, gives no symbol, or its
+// symbol has no single-byte form. "" names the user's settings (LC_ALL,
+// LC_NUMERIC, LANG). Reads them afresh on every call and changes no global state.
+// Ex: "cs_CZ.UTF-8" -> ','; "C" -> '.'; "xx_XX" -> '.'.
+char DecimalSeparatorOf(const char* localeName);
+
+// The user's decimal separator: DecimalSeparatorOf("").
+inline char UserDecimalSeparator() { return DecimalSeparatorOf(""); }
+
+}  // namespace runtime

@@ -1,0 +1,39 @@
+#pragma once
+// The errors that the conversions and the floating-point stores raise.
+#include <exception>
+#include <utility>
+
+#include "extended.h"
+
+namespace runtime {
+
+// Base of every error the program can show; the message is Windows-1250 text.
+class Exception : public std::exception {
+ public:
+  explicit Exception(Cp1250String message) : message_(std::move(message)) {}
+  const Cp1250String& Message() const noexcept { return message_; }
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  Cp1250String message_;
+};
+
+// A text that is not a number, or a number beyond the extended range.
+// Ex: "abc" -> message "'abc' is not a valid floating point value".
+class EConvertError : public Exception {
+ public:
+  explicit EConvertError(const Cp1250String& text);
+};
+
+// A value stored into a double that lies beyond the double range.
+class EOverflow : public Exception {
+ public:
+  EOverflow();
+};
+
+// The text the error box shows for `message`: a full stop is appended when the
+// last character's code is above that of "." (46), so "abc" -> "abc." while
+// "done." and "what!" stay as they are. Codes are unsigned bytes.
+Cp1250String ErrorDisplayText(const Cp1250String& message);
+
+}  // namespace runtime

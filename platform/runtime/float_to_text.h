@@ -1,0 +1,16 @@
+#pragma once
+// Number to text in the general format with 15 significant digits.
+#include "extended.h"
+
+namespace runtime {
+
+// Rounds |value| to 15 significant digits, halves away from zero, judging only
+// the 16th of 18 digits formed by scaling in extended; drops trailing zeros.
+// Fixed notation when the rounded value is in [0.0001, 10^15), otherwise
+// scientific with "E", a '-' only for negative exponents and no leading zeros.
+// No thousands separator. Zero is "0".
+// Ex (separator ','): 4.18666666666666666 -> "4,18666666666667"; 1256 -> "1256";
+//   4.18666666666667e15 -> "4,18666666666667E15"; 1.256e-5 -> "1,256E-5"; 0.785 -> "0,785".
+Cp1250String FloatToText(Extended value, char decimalSeparator);
+
+}  // namespace runtime
