@@ -1,0 +1,173 @@
+#include "platform/runtime/text_to_float.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+
+#include "c_locale_oracle.h"
+#include "platform/runtime/exceptions.h"
+
+namespace {
+
+using runtime::Extended;
+using runtime::TryTextToFloat;
+using testing_support::CLocaleStrtold;
+
+struct Accepted {
+  const char* text;
+  char separator;
+  Extended value;
+  bool negative;
+};
+
+TEST(TextToFloat, AcceptedTexts) {
+  const Accepted rows[] = {
+      {"1", ',', 1, false},
+      {"0", ',', 0, false},
+      {"-0", ',', 0, true},
+      {",", ',', 0, false},
+      {"-,", ',', 0, true},
+      {"+,", ',', 0, false},
+      {".", '.', 0, false},
+      {" 7 ", ',', 7, false},
+      {"     7", ',', 7, false},
+      {"2,5", ',', 2.5L, false},
+      {"2.5", '.', 2.5L, false},
+      {",5", ',', 0.5L, false},
+      {"5,", ',', 5, false},
+      {"-3", ',', 3, true},
+      {"+3", ',', 3, false},
+      {"1E", ',', 1, false},
+      {"1e+", ',', 1, false},
+      {"1E-", ',', 1, false},
+      {",e5", ',', 0, false},
+      {"1,5e3", ',', 1500, false},
+      {"  +12,50e-1  ", ',', 1.25L, false},
+      {"0000000000000000000000000001", ',', 1, false},
+      {"0e4999", ',', 0, false},
+      {"1e-4999", ',', 0, false},
+      {"1e-400", ',', CLocaleStrtold("1e-400"), false},
+      {"1e400", ',', CLocaleStrtold("1e400"), false},
+      {"1e0500", ',', CLocaleStrtold("1e500"), false},
+      {"-1e400", ',', CLocaleStrtold("1e400"), true},
+      {"1,18e4932", ',', CLocaleStrtold("1.18e4932"), false},
+  };
+  for (const Accepted& r : rows) {
+    const auto v = TryTextToFloat(r.text, r.separator);
+    ASSERT_TRUE(v.has_value()) << '"' << r.text << '"';
+    EXPECT_EQ(std::fabs(*v), r.value) << '"' << r.text << '"';
+    EXPECT_EQ(std::signbit(*v), r.negative) << '"' << r.text << '"';
+  }
+}
+
+TEST(TextToFloat, RejectedTexts) {
+  const char* rows[] = {
+      "",       " ",        "   ",     "+",        "-",      "e5",        "E",       ",,",
+      "1 000",  "1,000.5",  "2.5",     "\t1",      "1\t",    "INF",       "NAN",     "inf",
+      "1e5000", "1e05000",  "1e4999",  "1,19e4932", "1,2,3", "--1",       "+-1",     "1e5 5",
+      "0x10",   "1e+-5",    "1 e5",    "1e 5",     "- 1",    "\xA0" "1",  "1\xFF",   "1\r",
+      "1,5 ,",  "1ee5",     "١",
+  };
+  for (const char* text : rows) EXPECT_FALSE(TryTextToFloat(text, ',').has_value()) << '"' << text << '"';
+  EXPECT_FALSE(TryTextToFloat(std::string("1\0", 2), ',').has_value());
+}
+
+// The decimal separator is only the given character: no other is taken in its place.
+TEST(TextToFloat, SeparatorIsExact) {
+  EXPECT_FALSE(TryTextToFloat("2,5", '.').has_value());
+  EXPECT_FALSE(TryTextToFloat("2.5", ',').has_value());
+  EXPECT_EQ(TryTextToFloat("2\xB7" "5", '\xB7'), 2.5L);  // a non-ASCII separator byte
+}
+
+// Exponent digits are read only while the exponent is below 500.
+TEST(TextToFloat, ExponentDigitLimit) {
+  const std::string tinyMantissa = "0," + std::string(5000, '0') + "1";  // 10^-5001
+  EXPECT_EQ(TryTextToFloat(tinyMantissa + "e4999", ','), CLocaleStrtold("1e-2"));
+  EXPECT_FALSE(TryTextToFloat(tinyMantissa + "e5000", ',').has_value());
+  EXPECT_EQ(TryTextToFloat(tinyMantissa + "e0499", ','), CLocaleStrtold("1e-4502"));
+  EXPECT_FALSE(TryTextToFloat("1e5000", ',').has_value());
+  EXPECT_FALSE(TryTextToFloat("0e5000", ',').has_value());
+}
+
+// Up to 19 digits the running sum is exact, so the value is the correctly
+// rounded one that glibc's strtold gives.
+TEST(TextToFloat, RandomExactSumsAgainstStrtold) {
+  std::mt19937_64 rng(1250);
+  for (int i = 0; i < 20000; ++i) {
+    const int digits = static_cast<int>(rng() % 19) + 1;
+    std::string mantissa;
+    for (int d = 0; d < digits; ++d) mantissa += static_cast<char>('0' + rng() % 10);
+    const auto point = static_cast<std::size_t>(rng() % (mantissa.size() + 1));
+    const int exponent = static_cast<int>(rng() % 9000) - 4500;
+    const std::string tail = mantissa.substr(point) + "e" + std::to_string(exponent);
+    const std::string head = mantissa.substr(0, point);
+    const auto ours = TryTextToFloat(head + "," + tail, ',');
+    const Extended expected = CLocaleStrtold(head + "." + tail);
+    if (std::isinf(expected)) {
+      EXPECT_FALSE(ours.has_value()) << head << "," << tail;
+    } else {
+      ASSERT_TRUE(ours.has_value()) << head << "," << tail;
+      EXPECT_EQ(*ours, expected) << head << "," << tail;
+    }
+  }
+}
+
+// Beyond 19 digits each step of value * 10 + digit is rounded twice, once for
+// the product and once for the sum, which is not always what strtold gives.
+TEST(TextToFloat, LongDigitRunsRoundAtEachStep) {
+  const char* rows[] = {"12345678901234567890123", "99999999999999999999999999", "18446744073709551617",
+                        "36893488147419103231", "1234567890123456789,0123456789"};
+  for (const char* text : rows) {
+    volatile Extended sum = 0;  // one rounding per operation, as written
+    for (const char* p = text; *p != 0; ++p) {
+      if (*p == ',') continue;
+      sum = sum * 10;
+      sum = sum + (*p - '0');
+    }
+    const std::string s = text;
+    const auto comma = s.find(',');
+    const Extended expected =
+        comma == std::string::npos ? sum : sum / 1e10L;  // the only fraction case has 10 digits
+    EXPECT_EQ(TryTextToFloat(text, ','), expected) << text;
+  }
+}
+
+// A sum that would leave the extended range no longer decides acceptance: only the value does.
+TEST(TextToFloat, LongTextsInsideTheRange) {
+  EXPECT_EQ(TryTextToFloat("1," + std::string(5000, '0'), ','), 1);
+  const auto big = TryTextToFloat("1" + std::string(4000, '0') + "," + std::string(2000, '0') + "e-499", ',');
+  ASSERT_TRUE(big.has_value());
+  EXPECT_NEAR(static_cast<double>(*big / CLocaleStrtold("1e3501")), 1.0, 1e-15);
+  EXPECT_FALSE(TryTextToFloat("1" + std::string(5000, '0'), ',').has_value());
+}
+
+// Ten megabytes of any text: a value or a rejection, in one pass.
+TEST(TextToFloat, TenMegabyteTexts) {
+  const std::size_t size = 10u << 20;
+  EXPECT_FALSE(TryTextToFloat(std::string(size, '9'), ',').has_value());
+  EXPECT_EQ(TryTextToFloat("0," + std::string(size, '0') + "1", ','), 0);
+  EXPECT_EQ(TryTextToFloat(std::string(size, ' ') + "2,5" + std::string(size, ' '), ','), 2.5L);
+  EXPECT_FALSE(TryTextToFloat(std::string(size, ' ') + "x", ',').has_value());
+  std::string noise(size, '\0');
+  std::mt19937 rng(7);
+  for (char& c : noise) c = static_cast<char>(rng());
+  EXPECT_FALSE(TryTextToFloat(noise, ',').has_value());
+}
+
+// The error names the text exactly as typed, blanks and percent signs included.
+TEST(TextToFloat, ConversionErrorMessage) {
+  const char* rows[] = {"", "   ", "abc", " 1 000 ", "%s%n%d", "2.5"};
+  for (const char* text : rows) {
+    try {
+      runtime::TextToFloat(text, ',');
+      ADD_FAILURE() << "accepted: " << text;
+    } catch (const runtime::EConvertError& e) {
+      EXPECT_EQ(e.Message(), "'" + std::string(text) + "' is not a valid floating point value");
+    }
+  }
+  EXPECT_EQ(runtime::TextToFloat(" 7 ", ','), 7);
+}
+
+}  // namespace
