@@ -1,0 +1,189 @@
+#include "calc/sphere.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <locale.h>
+#include <stdlib.h>
+#include <string>
+#include <vector>
+
+#include "calc/constants.h"
+#include "calc/texts.h"
+#include "platform/runtime/charset.h"
+#include "platform/runtime/exceptions.h"
+
+namespace {
+
+using calc::SphereVariables;
+using runtime::Cp1250ToUtf8;
+using runtime::Utf8ToCp1250;
+
+const std::string kNotPositive = "message: Poloměr koule musí být kladný! Chcete poloměr zadat znovu?";
+
+std::string VolumeBox(const std::string& text) { return "message: Objem koule je " + text + " metru krychlových."; }
+std::string SurfaceBox(const std::string& text) { return "message: Povrch koule je " + text + " metru čteverčních."; }
+
+// Records every box a click shows, in UTF-8, as "message: ..." or "error: ...".
+class Recorder : public calc::MessageBoxes {
+ public:
+  void ShowMessage(const runtime::Cp1250String& text) override { shown.push_back("message: " + Trim(text)); }
+  std::vector<std::string> shown;
+
+  // One click with `entry` typed in; errors end up as the error box shows them.
+  std::vector<std::string> Click(const std::string& entry, char separator) {
+    shown.clear();
+    try {
+      calc::ComputeSphere(Utf8ToCp1250(entry), separator, vars, *this);
+    } catch (const runtime::Exception& e) {
+      shown.push_back("error: " + Cp1250ToUtf8(runtime::ErrorDisplayText(e.Message())));
+    }
+    return shown;
+  }
+  SphereVariables vars;
+
+ private:
+  // The surface message starts with a blank; tests name it in the helpers instead.
+  static std::string Trim(const runtime::Cp1250String& s) {
+    const std::string u = Cp1250ToUtf8(s);
+    return u.rfind(" Povrch", 0) == 0 ? u.substr(1) : u;
+  }
+};
+
+TEST(SphereConstants, ExactExtendedValues) {
+  EXPECT_EQ(calc::kVolumeFactor, std::ldexp(static_cast<long double>(9653796065241332013ULL), -61));
+  EXPECT_EQ(calc::kSurfaceFactor, std::ldexp(static_cast<long double>(14480694097861998019ULL), -60));
+  // One unit in the last place above the extended value nearest to 314/75.
+  const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  const long double nearest = strtold_l("4.186666666666666666666666666666666667", nullptr, c);
+  freelocale(c);
+  EXPECT_EQ(calc::kVolumeFactor, std::nextafter(nearest, 5.0L));
+}
+
+TEST(SphereTexts, AreWindows1250) {
+  EXPECT_EQ(Cp1250ToUtf8(calc::kVolumeStart), "Objem koule je ");
+  EXPECT_EQ(Cp1250ToUtf8(calc::kVolumeEnd), " metru krychlových.");
+  EXPECT_EQ(Cp1250ToUtf8(calc::kSurfaceStart), " Povrch koule je ");
+  EXPECT_EQ(Cp1250ToUtf8(calc::kSurfaceEnd), " metru čteverčních.");
+  EXPECT_EQ(Cp1250ToUtf8(calc::kRadiusNotPositive), "Poloměr koule musí být kladný! Chcete poloměr zadat znovu?");
+}
+
+// Golden values: the worked examples, and rows checked with tools/sphere_oracle.py,
+// which models the arithmetic with exact rationals.
+TEST(ComputeSphere, WorkedValues) {
+  struct Row {
+    const char* entry;  // with ',' as the separator
+    const char* volume;
+    const char* surface;
+  };
+  const Row rows[] = {
+      {"1", "4,18666666666667", "12,56"},
+      {"2", "33,4933333333333", "50,24"},
+      {"3", "113,04", "113,04"},
+      {"0,5", "0,523333333333333", "3,14"},
+      {"0,25", "0,0654166666666667", "0,785"},
+      {"10", "4186,66666666667", "1256"},
+      {"100000", "4,18666666666667E15", "125600000000"},
+      {"0,001", "4,18666666666667E-9", "1,256E-5"},
+      {"1e-110", "0", "1,256E-219"},  // the volume underflows to zero, the surface does not
+  };
+  for (const char sep : {',', '.'}) {
+    for (const Row& r : rows) {
+      auto withSep = [sep](std::string s) {
+        for (char& ch : s)
+          if (ch == ',') ch = sep;
+        return s;
+      };
+      Recorder rec;
+      EXPECT_EQ(rec.Click(withSep(r.entry), sep),
+                (std::vector<std::string>{VolumeBox(withSep(r.volume)), SurfaceBox(withSep(r.surface))}))
+          << r.entry << " with '" << sep << "'";
+    }
+  }
+}
+
+TEST(ComputeSphere, EdgeCases) {
+  struct Row {
+    const char* entry;
+    char separator;
+    std::vector<std::string> boxes;
+  };
+  const std::string notValid = " is not a valid floating point value.";
+  const std::string overflow = "error: Floating point overflow.";
+  const Row rows[] = {
+      {"0", ',', {kNotPositive}},
+      {"-0", ',', {kNotPositive}},
+      {",", ',', {kNotPositive}},
+      {".", '.', {kNotPositive}},
+      {"1e-400", ',', {kNotPositive}},
+      {"2e-324", ',', {kNotPositive}},
+      {"-3", ',', {kNotPositive}},
+      {"", ',', {"error: ''" + notValid}},
+      {"   ", ',', {"error: '   '" + notValid}},
+      {"2,5", ',', {VolumeBox("65,4166666666667"), SurfaceBox("78,5")}},
+      {"2.5", ',', {"error: '2.5'" + notValid}},
+      {"2.5", '.', {VolumeBox("65.4166666666667"), SurfaceBox("78.5")}},
+      {"2,5", '.', {"error: '2,5'" + notValid}},
+      {" 7 ", ',', {VolumeBox("1436,02666666667"), SurfaceBox("615,44")}},
+      {"1 000", ',', {"error: '1 000'" + notValid}},
+      {"1,000.5", ',', {"error: '1,000.5'" + notValid}},
+      {"poloměr", ',', {"error: 'poloměr'" + notValid}},
+      {"1e400", ',', {overflow}},
+      {"-1e400", ',', {overflow}},
+      {"3,5018e102", ',', {overflow}},
+      {"-3,5018e102", ',', {overflow}},
+      {"3,5016e102", ',', {VolumeBox("1,79749621888082E308"), SurfaceBox("1,540007041536E206")}},
+      {"1e-320", ',', {VolumeBox("0"), SurfaceBox("0")}},  // a denormal radius is still positive
+      {"1e5000", ',', {"error: '1e5000'" + notValid}},
+      {"%s%n", ',', {"error: '%s%n'" + notValid}},
+  };
+  for (const Row& r : rows) {
+    Recorder rec;
+    EXPECT_EQ(rec.Click(r.entry, r.separator), r.boxes) << '"' << r.entry << '"';
+  }
+}
+
+// Every store before the failing one has happened; it and the ones after keep their values.
+TEST(ComputeSphere, OverflowLeavesEarlierValues) {
+  Recorder rec;
+  rec.Click("2", ',');
+  const SphereVariables afterTwo = rec.vars;
+  EXPECT_EQ(afterTwo.Radius, 2.0);
+
+  rec.Click("1e400", ',');  // fails storing the radius
+  EXPECT_EQ(rec.vars.Radius, afterTwo.Radius);
+  EXPECT_EQ(rec.vars.Volume, afterTwo.Volume);
+  EXPECT_EQ(rec.vars.Surface, afterTwo.Surface);
+
+  rec.Click("-1e200", ',');  // the radius is stored, the volume fails
+  EXPECT_EQ(rec.vars.Radius, -1e200);
+  EXPECT_EQ(rec.vars.Volume, afterTwo.Volume);
+  EXPECT_EQ(rec.vars.Surface, afterTwo.Surface);
+
+  rec.Click("abc", ',');  // nothing is stored
+  EXPECT_EQ(rec.vars.Radius, -1e200);
+}
+
+TEST(ComputeSphere, NegativeRadiusStillComputesAndStores) {
+  Recorder rec;
+  EXPECT_EQ(rec.Click("-3", ','), std::vector<std::string>{kNotPositive});
+  EXPECT_EQ(rec.vars.Radius, -3.0);
+  EXPECT_EQ(rec.vars.Volume, static_cast<double>(calc::SphereVolume(-3.0)));
+  EXPECT_LT(rec.vars.Volume, -113.0);
+  EXPECT_GT(rec.vars.Surface, 113.0);
+}
+
+// The results are the stored doubles of ((f*r)*r)*r with each product rounded in extended.
+TEST(ComputeSphere, ProductsRoundInExtended) {
+  const double r = 0.1;
+  volatile long double v = calc::kVolumeFactor * static_cast<long double>(r);
+  v = v * static_cast<long double>(r);
+  v = v * static_cast<long double>(r);
+  EXPECT_EQ(calc::SphereVolume(r), v);
+  Recorder rec;
+  rec.Click("0,1", ',');
+  EXPECT_EQ(rec.vars.Volume, static_cast<double>(v));
+}
+
+}  // namespace

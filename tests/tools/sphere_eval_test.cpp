@@ -1,0 +1,105 @@
+// sphere-eval run as a user would: text in on standard input, lines out.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct ToolRun {
+  int exitCode;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs sphere-eval with `args` (shell words, trusted) and `input` on standard input.
+ToolRun RunTool(const std::string& args, const std::string& input, const std::string& env = "") {
+  const std::string dir = ::testing::TempDir();
+  const std::string in = dir + "/sphere_eval_in", out = dir + "/sphere_eval_out", err = dir + "/sphere_eval_err";
+  std::ofstream(in, std::ios::binary) << input;
+  const std::string cmd = env + " " + SPHERE_EVAL + " " + args + " <" + in + " >" + out + " 2>" + err;
+  const int status = std::system(cmd.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+}
+
+TEST(SphereEval, OneClickALine) {
+  const ToolRun r = RunTool("--separator ,", "1\n-3\nabc\n1e400\n0,5");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out,
+            "message\tObjem koule je 4,18666666666667 metru krychlových.\n"
+            "message\t Povrch koule je 12,56 metru čteverčních.\n"
+            "state\t0x1p+0\t0x1.0bf258bf258bfp+2\t0x1.91eb851eb851fp+3\n"
+            "message\tPoloměr koule musí být kladný! Chcete poloměr zadat znovu?\n"
+            "state\t-0x1.8p+1\t-0x1.c428f5c28f5c3p+6\t0x1.c428f5c28f5c3p+6\n"
+            "error\t'abc' is not a valid floating point value.\n"
+            "state\t-0x1.8p+1\t-0x1.c428f5c28f5c3p+6\t0x1.c428f5c28f5c3p+6\n"
+            "error\tFloating point overflow.\n"
+            "state\t-0x1.8p+1\t-0x1.c428f5c28f5c3p+6\t0x1.c428f5c28f5c3p+6\n"
+            "message\tObjem koule je 0,523333333333333 metru krychlových.\n"
+            "message\t Povrch koule je 3,14 metru čteverčních.\n"
+            "state\t0x1p-1\t0x1.0bf258bf258bfp-1\t0x1.91eb851eb851fp+1\n");
+}
+
+TEST(SphereEval, LinesEndOnlyAtLineFeed) {
+  struct Row {
+    const char* input;
+    const char* out;
+  };
+  const Row rows[] = {
+      {"", ""},
+      {"\n", "error\t'' is not a valid floating point value.\nstate\t0x0p+0\t0x0p+0\t0x0p+0\n"},
+      {"0\r\n", "error\t'0\r' is not a valid floating point value.\nstate\t0x0p+0\t0x0p+0\t0x0p+0\n"},
+      {"-0", "message\tPoloměr koule musí být kladný! Chcete poloměr zadat znovu?\nstate\t-0x0p+0\t-0x0p+0\t0x0p+0\n"},
+      {"1e-324\n", "message\tPoloměr koule musí být kladný! Chcete poloměr zadat znovu?\nstate\t0x0p+0\t0x0p+0\t0x0p+0\n"},
+      {"1e-320\n", "message\tObjem koule je 0 metru krychlových.\nmessage\t Povrch koule je 0 metru čteverčních.\n"
+                   "state\t0x0.00000000007e8p-1022\t0x0p+0\t0x0p+0\n"},
+      {"ěš\xFF\n", "error\t'ěš?' is not a valid floating point value.\nstate\t0x0p+0\t0x0p+0\t0x0p+0\n"},
+  };
+  for (const Row& row : rows) EXPECT_EQ(RunTool("--separator .", row.input).out, row.out) << row.input;
+}
+
+TEST(SphereEval, SeparatorFromOptionOrLocale) {
+  const std::string point = "message\tObjem koule je 65.4166666666667 metru";
+  const std::string comma = "message\tObjem koule je 65,4166666666667 metru";
+  EXPECT_EQ(RunTool("--separator .", "2.5\n").out.rfind(point, 0), 0u);
+  EXPECT_EQ(RunTool("--separator ,", "2,5\n", "LC_ALL=C").out.rfind(comma, 0), 0u);
+  EXPECT_EQ(RunTool("", "2,5\n", "LC_ALL=cs_CZ.UTF-8").out.rfind(comma, 0), 0u);
+  EXPECT_EQ(RunTool("", "2.5\n", "LC_ALL=C").out.rfind(point, 0), 0u);
+  // The state line is the C locale's "%a" whatever the user's locale.
+  EXPECT_NE(RunTool("", "2,5\n", "LC_ALL=cs_CZ.UTF-8").out.find("state\t0x1.4p+1\t"), std::string::npos);
+}
+
+TEST(SphereEval, BadOptionsExitWithTwo) {
+  const char* rows[] = {"--separator", "--separator ab", "--separator '日'", "--bogus", "x"};
+  for (const char* args : rows) {
+    const ToolRun r = RunTool(args, "1\n");
+    EXPECT_EQ(r.exitCode, 2) << args;
+    EXPECT_EQ(r.out, "") << args;
+    EXPECT_NE(r.err.find("usage"), std::string::npos) << args;
+  }
+  EXPECT_EQ(RunTool("--separator 'ě'", "2ě5\n").exitCode, 0);
+}
+
+TEST(SphereEval, TenMegabyteLine) {
+  std::string big(10u << 20, '7');
+  const ToolRun r = RunTool("--separator ,", big + "\n" + std::string(10u << 20, ' ') + "3\n");
+  EXPECT_EQ(r.exitCode, 0);
+  const std::string prefix = "error\t'" + big + "' is not a valid floating point value.\n";
+  ASSERT_GE(r.out.size(), prefix.size());
+  EXPECT_EQ(r.out.substr(0, prefix.size()), prefix);
+  EXPECT_NE(r.out.find("message\tObjem koule je 113,04 metru krychlových.\n"), std::string::npos);
+}
+
+}  // namespace
