@@ -1,0 +1,78 @@
+#include "platform/forms/application.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/runtime/application_title.h"
+#include "platform/runtime/charset.h"
+#include "platform/runtime/decimal_separator.h"
+
+namespace forms {
+
+TApplication* Application = nullptr;
+
+namespace {
+QString ToQString(const runtime::Cp1250String& text) { return QString::fromStdString(runtime::Cp1250ToUtf8(text)); }
+}  // namespace
+
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv),
+      title_(ToQString(runtime::ApplicationTitle())),
+      icon_(":/MAINICON"),
+      decimalSeparator_(runtime::UserDecimalSeparator()) {
+  Application = this;
+  setQuitOnLastWindowClosed(false);  // only closing the main form ends the program
+  setApplicationDisplayName(QString());
+  setWindowIcon(icon_);
+}
+
+TApplication::~TApplication() {
+  for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) delete *it;
+  forms_.clear();
+  Application = nullptr;
+}
+
+void TApplication::Adopt(TForm* form) {
+  forms_.push_back(form);
+  if (mainForm_ == nullptr) {
+    mainForm_ = form;
+    // The main window stands in for the application on the taskbar: it carries
+    // the application's title and icon (its own caption is never seen).
+    form->setWindowTitle(title_);
+    form->setWindowIcon(icon_);
+  }
+}
+
+int TApplication::Run() {
+  // A Linux program gets no show command from whoever starts it, so the main
+  // window is always shown normally, at its designed place.
+  if (mainForm_ != nullptr) mainForm_->show();
+  exec();
+  for (TForm* form : forms_) form->hide();
+  for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) delete *it;
+  forms_.clear();
+  mainForm_ = nullptr;
+  return 0;
+}
+
+void TApplication::Terminate() { QCoreApplication::exit(0); }
+
+void TApplication::ShowException(const runtime::Exception& e) {
+  if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+  const QPointer<QWidget> previouslyActive = QApplication::activeWindow();
+  QMessageBox box(QMessageBox::Critical, title_, ToQString(runtime::ErrorDisplayText(e.Message())),
+                  QMessageBox::Ok);
+  box.setObjectName("ErrorBox");
+  box.setTextFormat(Qt::PlainText);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+  if (previouslyActive) previouslyActive->activateWindow();
+}
+
+bool TApplication::event(QEvent* e) {
+  if (e->type() == QEvent::LocaleChange) decimalSeparator_ = runtime::UserDecimalSeparator();
+  return QApplication::event(e);
+}
+
+}  // namespace forms
