@@ -1,12 +1,12 @@
-# sphere_add_test(NAME SOURCES src... LIBS lib... [ENV var=value...])
+# sphere_add_test(NAME SOURCES src... LIBS lib... [ENV var=value...] [OWN_MAIN])
 # One executable and one named CTest per suite, built with strict warnings.
 find_package(GTest REQUIRED)
 
 function(sphere_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_MAIN" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest)
-  if(NOT ARG_SOURCES MATCHES "main")
+  if(NOT ARG_OWN_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   target_compile_options(${name} PRIVATE -Werror -Wshadow -Wconversion -Wsign-conversion)

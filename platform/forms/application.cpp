@@ -1,9 +1,9 @@
 #include "platform/forms/application.h"
 
 #include <QMessageBox>
-#include <QPointer>
 #include <QWidget>
 
+#include "platform/forms/modal.h"
 #include "platform/runtime/application_title.h"
 #include "platform/runtime/charset.h"
 #include "platform/runtime/decimal_separator.h"
@@ -60,14 +60,11 @@ void TApplication::Terminate() { QCoreApplication::exit(0); }
 
 void TApplication::ShowException(const runtime::Exception& e) {
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-  const QPointer<QWidget> previouslyActive = QApplication::activeWindow();
   QMessageBox box(QMessageBox::Critical, title_, ToQString(runtime::ErrorDisplayText(e.Message())),
                   QMessageBox::Ok);
   box.setObjectName("ErrorBox");
   box.setTextFormat(Qt::PlainText);
-  box.setWindowModality(Qt::ApplicationModal);
-  box.exec();
-  if (previouslyActive) previouslyActive->activateWindow();
+  ExecModal(box, mainForm_);
 }
 
 bool TApplication::event(QEvent* e) {

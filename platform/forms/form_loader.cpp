@@ -54,7 +54,7 @@ class Parser {
 
   DescriptionObject Parse() {
     SkipBlank();
-    if (next_ >= lines_.size()) Fail(resource_, LineNumber(), "the description is empty");
+    if (next_ >= lines_.size()) Fail(resource_, 1, "the description is empty");
     DescriptionObject root = ParseObject(0);
     SkipBlank();
     if (next_ < lines_.size()) Fail(resource_, LineNumber(), "text after the last 'end'");

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "platform/forms/application.h"
+#include "platform/forms/modal.h"
 #include "platform/runtime/charset.h"
 
 namespace forms {
@@ -21,7 +22,6 @@ void ShowMessage(const runtime::Cp1250String& text) {
   QDialog box(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   box.setObjectName("MessageBox");
   box.setWindowTitle(Application ? Application->Title() : QString());
-  box.setWindowModality(Qt::ApplicationModal);
 
   auto* label = new QLabel(QString::fromStdString(runtime::Cp1250ToUtf8(text)), &box);
   label->setObjectName("Message");
@@ -53,7 +53,7 @@ void ShowMessage(const runtime::Cp1250String& text) {
   box.adjustSize();
   box.move(screen.center() - box.rect().center());
   ok->setFocus(Qt::OtherFocusReason);
-  box.exec();
+  ExecModal(box, Application ? Application->MainForm() : nullptr);
 }
 
 }  // namespace forms

@@ -1,0 +1,22 @@
+#pragma once
+// Running a box modally over the whole application.
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+
+namespace forms {
+
+// Shows `box` application-modal and waits until it is dismissed; then the
+// window that was active before is activated again, so the user carries on
+// where they were (its focused control keeps the focus).
+// Activation arrives asynchronously: right after one box is dismissed no window
+// may count as active yet, and then the main window is where the user was.
+inline void ExecModal(QDialog& box, QWidget* mainWindow) {
+  QWidget* active = QApplication::activeWindow();
+  const QPointer<QWidget> previouslyActive = active != nullptr && active->isVisible() ? active : mainWindow;
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+  if (previouslyActive) previouslyActive->activateWindow();
+}
+
+}  // namespace forms

@@ -1,0 +1,69 @@
+// Creating forms into their variables, running the loop, and ending it.
+#include <gtest/gtest.h>
+
+#include <QCloseEvent>
+#include <QTest>
+#include <QTimer>
+
+#include <stdexcept>
+
+#include "platform/forms/application.h"
+#include "platform/forms/form_loader.h"
+#include "ui/Unit1.h"
+
+namespace {
+
+using forms::Application;
+
+// A form without a description resource of its own.
+class TNoDescription : public forms::TForm {
+ public:
+  TNoDescription() { constructedInto = variable; }
+  std::string ClassName() const override { return "TNoDescription"; }
+  const forms::PublishedTable& Published() const override {
+    static const forms::PublishedTable none;
+    return none;
+  }
+  static TNoDescription* variable;
+  static void* constructedInto;
+};
+TNoDescription* TNoDescription::variable = nullptr;
+void* TNoDescription::constructedInto = nullptr;
+
+class TThrowingForm : public TNoDescription {
+ public:
+  TThrowingForm() { throw std::runtime_error("no"); }
+};
+
+TEST(CreateForm, VariableIsSetBeforeTheConstructorAndClearedOnFailure) {
+  EXPECT_THROW(Application->CreateForm(TNoDescription::variable), forms::FormError);
+  EXPECT_NE(TNoDescription::constructedInto, nullptr);  // the constructor saw its own variable
+  EXPECT_EQ(TNoDescription::variable, nullptr);
+  EXPECT_EQ(Application->MainForm(), nullptr);
+
+  TThrowingForm* throwing = nullptr;
+  EXPECT_THROW(Application->CreateForm(throwing), std::runtime_error);
+  EXPECT_EQ(throwing, nullptr);
+}
+
+TEST(Run, Button2EndsTheProgramWithExitCodeZero) {
+  Application->CreateForm(Form1);
+  ASSERT_EQ(Application->MainForm(), Form1);
+  Form1->Edit1->setText("whatever is typed");
+  bool stillVisibleAfterClose = false;
+  QTimer::singleShot(0, [&] {
+    QTest::mouseClick(Form1->Button2, Qt::LeftButton);
+    stillVisibleAfterClose = Form1->isVisible();  // the loop ends first; closing does not hide
+  });
+  EXPECT_EQ(Application->Run(), 0);
+  EXPECT_TRUE(stillVisibleAfterClose);
+  EXPECT_EQ(Application->MainForm(), nullptr);  // destroyed at the end
+}
+
+TEST(Run, TheWindowManagersCloseEndsItToo) {
+  Application->CreateForm(Form1);
+  QTimer::singleShot(0, [] { Form1->close(); });
+  EXPECT_EQ(Application->Run(), 0);
+}
+
+}  // namespace
