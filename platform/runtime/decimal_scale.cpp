@@ -10,13 +10,7 @@
 namespace runtime {
 namespace {
 
-constexpr std::array<Extended, kMaxExactPowerOfTen + 1> MakePowersOfTen() {
-  std::array<Extended, kMaxExactPowerOfTen + 1> p{};
-  p[0] = 1;
-  for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
-  return p;
-}
-constexpr auto kPowersOfTen = MakePowersOfTen();
+using detail::kPowersOfTen;
 
 // Extended: the least denormal is 2^-16445, the largest finite value is below 2^16384.
 constexpr std::int64_t kLeastBitExponent = -16445;
@@ -150,9 +144,21 @@ Extended RoundToExtended(const BigUInt& n, std::int64_t e) {
 
 }  // namespace
 
-Extended ScaleByPowerOfTen(Extended x, std::int64_t k) {
+std::int64_t ScaledToIntegerSlowly(Extended x, std::int64_t k) {
+  constexpr std::int64_t kMax = kMaxExactPowerOfTen;
+  const std::int64_t magnitude = k < 0 ? -k : k;
+  if (magnitude <= kMax || magnitude > 2 * kMax) return RoundToInteger(ScaleByPowerOfTenSlowly(x, k));
+  const Extended first = kPowersOfTen[kMax];
+  const Extended second = kPowersOfTen[static_cast<std::size_t>(magnitude - kMax)];
+  const Extended approximate = k > 0 ? x * first * second : x / first / second;
+  if (approximate >= 0x1p60L) return RoundToInteger(ScaleByPowerOfTenSlowly(x, k));
+  const Extended distanceFromHalf = std::fabs(approximate - std::floor(approximate) - 0.5L);
+  if (distanceFromHalf <= 0.25L) return RoundToInteger(ScaleByPowerOfTenSlowly(x, k));
+  return RoundToInteger(approximate);
+}
+
+Extended ScaleByPowerOfTenSlowly(Extended x, std::int64_t k) {
   if (x == 0 || k == 0) return x;
-  // A single hardware multiply or divide by an exact power is already correctly rounded.
   if (k > 0 && k <= kMaxExactPowerOfTen) return x * kPowersOfTen[static_cast<std::size_t>(k)];
   if (k < 0 && k >= -kMaxExactPowerOfTen) return x / kPowersOfTen[static_cast<std::size_t>(-k)];
   if (k > kMaxUsefulScale) return std::numeric_limits<Extended>::infinity();
