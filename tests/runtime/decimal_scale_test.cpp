@@ -57,3 +57,26 @@ TEST(ScaleByPowerOfTen, ZeroStaysZeroAndExtremesSaturate) {
 }
 
 }  // namespace
+
+namespace {
+
+// The two-power shortcut must give the same integer as rounding the exactly
+// scaled value, wherever it is taken.
+TEST(ScaledToInteger, MatchesTheExactPathAcrossTwoPowerScales) {
+  std::mt19937_64 rng(60);
+  int compared = 0;
+  for (int i = 0; i < 50000; ++i) {
+    const std::int64_t k = static_cast<std::int64_t>(rng() % 27 + 28) * (rng() % 2 == 0 ? 1 : -1);
+    // Results between 2^40 and 2^60: x = result / 10^k, with a random significand.
+    const int resultBits = static_cast<int>(rng() % 20) + 40;
+    const Extended x = std::ldexp(static_cast<Extended>(rng() | (1ULL << 63)), resultBits - 64) /
+                       std::pow(10.0L, static_cast<Extended>(k));
+    const Extended exact = runtime::ScaleByPowerOfTenSlowly(x, k);
+    if (exact >= 0x1p60L) continue;
+    ++compared;
+    EXPECT_EQ(runtime::ScaledToInteger(x, k), runtime::RoundToInteger(exact)) << std::hexfloat << x << " k=" << k;
+  }
+  EXPECT_GT(compared, 45000);
+}
+
+}  // namespace
