@@ -4,15 +4,15 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 namespace testing_support {
 
-BoxWatcher::BoxWatcher(int key) : key_(key) {
-  timer_.setInterval(5);
-  QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
-  timer_.start();
-}
+BoxWatcher::BoxWatcher(int key) : key_(key) { qApp->installEventFilter(this); }
+
+BoxWatcher::~BoxWatcher() { qApp->removeEventFilter(this); }
 
 QStringList BoxWatcher::Texts() const {
   QStringList texts;
@@ -20,9 +20,9 @@ QStringList BoxWatcher::Texts() const {
   return texts;
 }
 
-void BoxWatcher::Poll() {
-  auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-  if (dialog == nullptr || !dialog->isVisible()) return;
+bool BoxWatcher::eventFilter(QObject* watched, QEvent* event) {
+  auto* dialog = qobject_cast<QDialog*>(watched);
+  if (event->type() != QEvent::Show || dialog == nullptr || !dialog->isModal()) return false;
   SeenBox seen;
   seen.title = dialog->windowTitle();
   seen.applicationModal = dialog->windowModality() == Qt::ApplicationModal;
@@ -35,11 +35,18 @@ void BoxWatcher::Poll() {
     seen.text = label->text();
   }
   boxes_.push_back(seen);
-  if (key_ == 0) {
-    dialog->close();
-  } else {
-    QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, static_cast<Qt::Key>(key_));
-  }
+  // Shown from inside exec(): answer once its loop is running, as a user would.
+  const QPointer<QDialog> box = dialog;
+  const int key = key_;
+  QTimer::singleShot(0, [box, key] {
+    if (!box) return;
+    if (key == 0) {
+      box->close();
+    } else {
+      QTest::keyClick(box->focusWidget() ? box->focusWidget() : box.data(), static_cast<Qt::Key>(key));
+    }
+  });
+  return false;
 }
 
 }  // namespace testing_support

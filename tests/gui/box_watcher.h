@@ -1,7 +1,8 @@
 #pragma once
-// Finds the modal boxes a click opens and dismisses them as a user would.
+// Finds the modal boxes the program opens and dismisses them as a user would.
+#include <QObject>
 #include <QString>
-#include <QTimer>
+#include <QStringList>
 #include <Qt>
 
 #include <vector>
@@ -16,18 +17,20 @@ struct SeenBox {
   bool applicationModal = false;
 };
 
-// While alive, polls every few milliseconds for an open modal box, records it
-// and presses `key` on it (or closes it with the close box when key is 0).
-class BoxWatcher {
+// While alive, notices every modal box as it is shown, records it and, once its
+// loop runs, presses `key` on it (or closes it with the close box when key is 0).
+class BoxWatcher : public QObject {
  public:
   explicit BoxWatcher(int key = Qt::Key_Return);
+  ~BoxWatcher() override;
   const std::vector<SeenBox>& Boxes() const { return boxes_; }
   QStringList Texts() const;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
-  void Poll();
   int key_;
-  QTimer timer_;
   std::vector<SeenBox> boxes_;
 };
 
