@@ -1,6 +1,8 @@
 #include "platform/forms/application.h"
 
+#include <QImageReader>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QWidget>
 
 #include "platform/forms/modal.h"
@@ -14,12 +16,19 @@ TApplication* Application = nullptr;
 
 namespace {
 QString ToQString(const runtime::Cp1250String& text) { return QString::fromStdString(runtime::Cp1250ToUtf8(text)); }
+
+// The icon resource is an XPM picture. Naming the format spares the image
+// reader from loading every image plugin to guess it, which costs start-up time.
+QIcon LoadIcon(const QString& resource) {
+  QImageReader reader(resource, "xpm");
+  return QIcon(QPixmap::fromImage(reader.read()));
+}
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv),
       title_(ToQString(runtime::ApplicationTitle())),
-      icon_(":/MAINICON"),
+      icon_(LoadIcon(":/MAINICON")),
       decimalSeparator_(runtime::UserDecimalSeparator()) {
   Application = this;
   setQuitOnLastWindowClosed(false);  // only closing the main form ends the program

@@ -11,6 +11,7 @@ app_pid=""
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  [ -n "${KEEP_LOG:-}" ] && cat "$work/app.log" >&2
   rm -rf "$work"
 }
 trap cleanup EXIT
