@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QFile>
 
+#include <cctype>
+
 #include "platform/forms/application.h"
 #include "platform/forms/form_loader.h"
 

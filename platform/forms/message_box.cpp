@@ -50,7 +50,8 @@ void ShowMessage(const runtime::Cp1250String& text) {
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  box.adjustSize();
+  box.ensurePolished();  // style and fonts as shown, so that the size is final
+  layout->activate();
   box.move(screen.center() - box.rect().center());
   ok->setFocus(Qt::OtherFocusReason);
   ExecModal(box, Application ? Application->MainForm() : nullptr);

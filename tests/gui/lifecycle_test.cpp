@@ -1,6 +1,7 @@
 // Creating forms into their variables, running the loop, and ending it.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QTest>
 #include <QTimer>
@@ -44,6 +45,22 @@ TEST(CreateForm, VariableIsSetBeforeTheConstructorAndClearedOnFailure) {
   TThrowingForm* throwing = nullptr;
   EXPECT_THROW(Application->CreateForm(throwing), std::runtime_error);
   EXPECT_EQ(throwing, nullptr);
+}
+
+// At start the field has the focus, and Enter there runs nothing.
+TEST(Run, StartsWithTheFocusInTheField) {
+  Application->CreateForm(Form1);
+  bool focused = false, showedNothing = true;
+  QTimer::singleShot(0, [&] {
+    focused = QTest::qWaitForWindowActive(Form1) && QApplication::focusWidget() == Form1->Edit1;
+    Form1->Edit1->setText("1");
+    QTest::keyClick(Form1->Edit1, Qt::Key_Return);
+    showedNothing = QApplication::activeModalWidget() == nullptr && Sphere.Radius == 0;
+    Form1->Close();
+  });
+  EXPECT_EQ(Application->Run(), 0);
+  EXPECT_TRUE(focused);
+  EXPECT_TRUE(showedNothing);
 }
 
 TEST(Run, Button2EndsTheProgramWithExitCodeZero) {
