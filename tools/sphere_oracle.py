@@ -8,8 +8,11 @@ It shares no code with the program, so its output serves as golden values.
 
 usage: sphere_oracle.py RADIUS...   (radii in Python's decimal syntax)
 prints: RADIUS VOLUME-TEXT SURFACE-TEXT   (texts with ',' as the separator)
-Near a tie in the 16th digit the program judges only 18 digits, so a value
-there may legitimately differ in its last digit.
+
+The radius is taken as the program takes a text of at most 19 significant
+digits: the decimal value rounded to extended, then to double. A result whose
+16th to 18th digits lie at a tie ("499..." or "500...") is printed as "~":
+there the program, judging only 18 digits, may differ in the last digit.
 """
 import math
 import sys
@@ -56,10 +59,17 @@ assert VOLUME_FACTOR == Fraction(9653796065241332013, 2**61)
 assert SURFACE_FACTOR == Fraction(14480694097861998019, 2**60)
 
 
+def near_tie(d):
+    digits = format(abs(d), "E").split("E")[0].replace(".", "")
+    return digits[15:18] in ("499", "500")
+
+
 def text(v):
     if v == 0:
         return "0"
     d = Decimal(v.numerator) / Decimal(v.denominator)
+    if near_tie(d):
+        return "~"
     t = d.quantize(Decimal(1).scaleb(d.adjusted() - 14), rounding=ROUND_HALF_UP).normalize()
     if t.adjusted() < -4 or t.adjusted() >= 15:
         mantissa, exponent = format(t, "E").split("E")
@@ -71,7 +81,7 @@ def text(v):
 
 def main(args):
     for arg in args:
-        r = double(Fraction(Decimal(arg)))
+        r = double(extended(Fraction(Decimal(arg))))
         volume = double(extended(extended(extended(VOLUME_FACTOR * r) * r) * r))
         surface = double(extended(extended(SURFACE_FACTOR * r) * r))
         print(arg, text(volume), text(surface))
