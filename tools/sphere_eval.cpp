@@ -18,6 +18,7 @@
 #include "platform/runtime/charset.h"
 #include "platform/runtime/decimal_separator.h"
 #include "platform/runtime/exceptions.h"
+#include "platform/runtime/fpu_environment.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ std::string ReadAll(std::FILE* in) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  runtime::SetFloatingPointEnvironment();
   char separator = 0;
   bool separatorGiven = false;
   for (int i = 1; i < argc; ++i) {

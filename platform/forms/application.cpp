@@ -9,6 +9,7 @@
 #include "platform/runtime/application_title.h"
 #include "platform/runtime/charset.h"
 #include "platform/runtime/decimal_separator.h"
+#include "platform/runtime/fpu_environment.h"
 
 namespace forms {
 
@@ -25,8 +26,17 @@ QIcon LoadIcon(const QString& resource) {
 }
 }  // namespace
 
+namespace {
+// Sets the floating-point environment before the toolkit starts: every later
+// result depends on it. Passes the argument count through.
+int& PrepareFloatingPoint(int& argc) {
+  runtime::SetFloatingPointEnvironment();
+  return argc;
+}
+}  // namespace
+
 TApplication::TApplication(int& argc, char** argv)
-    : QApplication(argc, argv),
+    : QApplication(PrepareFloatingPoint(argc), argv),
       title_(ToQString(runtime::ApplicationTitle())),
       icon_(LoadIcon(":/MAINICON")),
       decimalSeparator_(runtime::UserDecimalSeparator()) {
