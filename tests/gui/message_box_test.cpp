@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -14,6 +15,7 @@
 
 #include "platform/forms/application.h"
 #include "platform/runtime/charset.h"
+#include "platform/runtime/exceptions.h"
 
 namespace {
 
@@ -72,6 +74,42 @@ TEST(MessageBox, LongTextWrapsAtHalfTheScreen) {
   const int half = QApplication::primaryScreen()->availableGeometry().width() / 2;
   EXPECT_EQ(seen.labelWidth, half);
   EXPECT_GT(seen.labelLines, 1);
+}
+
+// An error leaving a handler: the mouse capture is released first, then the
+// message with its full stop, the stop icon and one OK, under the title.
+TEST(ErrorDisplay, ReleasesTheMouseAndShowsTheMessage) {
+  QWidget grabbing;
+  grabbing.show();
+  struct Row {
+    const char* message;
+    QString shown;
+  };
+  const Row rows[] = {{"Floating point overflow", "Floating point overflow."}, {"Hotovo.", "Hotovo."}};
+  for (const Row& r : rows) {
+    grabbing.grabMouse();
+    ASSERT_EQ(QWidget::mouseGrabber(), &grabbing);
+    bool released = false;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString text, title;
+    int buttons = 0;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      released = QWidget::mouseGrabber() == nullptr;
+      icon = box->icon();
+      text = box->text();
+      title = box->windowTitle();
+      buttons = static_cast<int>(box->buttons().size());
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    forms::Application->Dispatch([&] { throw runtime::Exception(r.message); });
+    EXPECT_TRUE(released);
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(text, r.shown);
+    EXPECT_EQ(title, forms::Application->Title());
+    EXPECT_EQ(buttons, 1);
+  }
 }
 
 }  // namespace
