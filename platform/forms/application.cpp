@@ -47,9 +47,14 @@ TApplication::TApplication(int& argc, char** argv)
 }
 
 TApplication::~TApplication() {
+  DestroyForms();
+  Application = nullptr;
+}
+
+void TApplication::DestroyForms() {
   for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) delete *it;
   forms_.clear();
-  Application = nullptr;
+  mainForm_ = nullptr;
 }
 
 void TApplication::Adopt(TForm* form) {
@@ -69,9 +74,7 @@ int TApplication::Run() {
   if (mainForm_ != nullptr) mainForm_->show();
   exec();
   for (TForm* form : forms_) form->hide();
-  for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) delete *it;
-  forms_.clear();
-  mainForm_ = nullptr;
+  DestroyForms();
   return 0;
 }
 

@@ -86,6 +86,8 @@ class TApplication : public QApplication {
 
  private:
   void Adopt(TForm* form);
+  // Destroys the forms, last created first.
+  void DestroyForms();
 
   QString title_;
   QIcon icon_;

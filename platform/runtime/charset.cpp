@@ -18,13 +18,16 @@ std::string Convert(std::string_view in, const char* to, const char* from, std::
   std::size_t srcLeft = in.size();
   char* dst = out.data();
   std::size_t dstLeft = out.size();
+  const auto grow = [&] {
+    const std::size_t used = static_cast<std::size_t>(dst - out.data());
+    out.resize(out.size() * 2);
+    dst = out.data() + used;
+    dstLeft = out.size() - used;
+  };
   while (srcLeft > 0) {
     if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<std::size_t>(-1)) break;
     if (errno == E2BIG) {  // cannot happen with 4 bytes a character, but stay safe
-      const std::size_t used = static_cast<std::size_t>(dst - out.data());
-      out.resize(out.size() * 2);
-      dst = out.data() + used;
-      dstLeft = out.size() - used;
+      grow();
       continue;
     }
     // EILSEQ or EINVAL: skip what cannot be read, write '?'.
@@ -32,7 +35,7 @@ std::string Convert(std::string_view in, const char* to, const char* from, std::
     if (badStep > 1 && errno == EILSEQ) {
       // A well-formed UTF-8 character without a target form: skip it whole.
       const auto lead = static_cast<unsigned char>(*src);
-      const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+      const std::size_t length = Utf8SequenceLength(*src);
       bool wellFormed = length <= srcLeft && lead >= 0xC2 && lead <= 0xF4;
       for (std::size_t k = 1; wellFormed && k < length; ++k)
         wellFormed = (static_cast<unsigned char>(src[k]) & 0xC0) == 0x80;
@@ -40,12 +43,7 @@ std::string Convert(std::string_view in, const char* to, const char* from, std::
     }
     src += skip;
     srcLeft -= skip;
-    if (dstLeft == 0) {
-      const std::size_t used = static_cast<std::size_t>(dst - out.data());
-      out.resize(out.size() * 2);
-      dst = out.data() + used;
-      dstLeft = out.size() - used;
-    }
+    if (dstLeft == 0) grow();
     *dst++ = '?';
     --dstLeft;
   }
@@ -55,6 +53,11 @@ std::string Convert(std::string_view in, const char* to, const char* from, std::
 }
 
 }  // namespace
+
+std::size_t Utf8SequenceLength(char lead) {
+  const auto c = static_cast<unsigned char>(lead);
+  return c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+}
 
 Cp1250String Utf8ToCp1250(std::string_view utf8) { return Convert(utf8, "WINDOWS-1250", "UTF-8", 4); }
 std::string Cp1250ToUtf8(std::string_view cp1250) { return Convert(cp1250, "UTF-8", "WINDOWS-1250", 1); }

@@ -16,8 +16,7 @@ constexpr char kDefaultSeparator = '.';
 // The length in bytes of the first character of `s` in the locale's codeset.
 std::size_t FirstCharacterLength(const std::string& s, const std::string& codeset) {
   if (codeset != "UTF-8") return 1;  // the locales whose symbols we can read are single-byte otherwise
-  const auto lead = static_cast<unsigned char>(s[0]);
-  return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  return Utf8SequenceLength(s[0]);
 }
 
 }  // namespace
