@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calc/sphere.h"
+#include "platform/runtime/double_store.h"
 #include "platform/runtime/float_to_text.h"
 #include "platform/runtime/text_to_float.h"
 
@@ -25,9 +26,9 @@ const std::vector<std::string> kEntries = {"1",      "2",       "3",          "0
 std::vector<double> Results() {
   std::vector<double> out;
   for (const auto& e : kEntries) {
-    const double r = static_cast<double>(*runtime::TryTextToFloat(e, '.'));
-    out.push_back(static_cast<double>(calc::SphereVolume(r)));
-    out.push_back(static_cast<double>(calc::SphereSurface(r)));
+    const double r = runtime::StoreDouble(*runtime::TryTextToFloat(e, '.'));
+    out.push_back(runtime::StoreDouble(calc::SphereVolume(r)));
+    out.push_back(runtime::StoreDouble(calc::SphereSurface(r)));
   }
   return out;
 }

@@ -3,18 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cmath>
-#include <limits>
 #include <vector>
+
+#include "wide_integer.h"
 
 namespace runtime {
 namespace {
 
 using detail::kPowersOfTen;
 
-// Extended: the least denormal is 2^-16445, the largest finite value is below 2^16384.
-constexpr std::int64_t kLeastBitExponent = -16445;
-constexpr std::int64_t kOverflowExponent = 16384;
 // Any x lies within [2^-16445, 2^16384); 10^9900 spans far more than both
 // ranges together, so beyond it the result is 0 or infinity whatever x is.
 constexpr std::int64_t kMaxUsefulScale = 9900;
@@ -27,13 +24,6 @@ class BigUInt {
     if (v != 0) limbs_.push_back(v);
   }
 
-  // Sets the lowest limb, which must be zero (after a shift by 64).
-  void AddLow(std::uint64_t v) {
-    if (limbs_.empty()) limbs_.push_back(0);
-    limbs_[0] = v;
-    while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
-  }
-
   bool IsZero() const { return limbs_.empty(); }
 
   std::int64_t BitLength() const {
@@ -42,13 +32,13 @@ class BigUInt {
   }
 
   void MultiplyBy(std::uint64_t m) {
-    unsigned __int128 carry = 0;
+    std::uint64_t carry = 0;
     for (auto& limb : limbs_) {
-      carry += static_cast<unsigned __int128>(limb) * m;
-      limb = static_cast<std::uint64_t>(carry);
-      carry >>= 64;
+      const U128 product = Add(Multiply(limb, m), {0, carry});
+      limb = product.lo;
+      carry = product.hi;
     }
-    if (carry != 0) limbs_.push_back(static_cast<std::uint64_t>(carry));
+    if (carry != 0) limbs_.push_back(carry);
   }
 
   void ShiftLeft(std::int64_t bits) {
@@ -77,10 +67,6 @@ class BigUInt {
     const std::uint64_t lo = Limb(whole) >> part;
     const std::uint64_t hi = part == 0 ? 0 : Limb(whole + 1) << (64 - part);
     return lo | hi;
-  }
-
-  bool IsBit(std::int64_t at) const {
-    return (Limb(static_cast<std::size_t>(at / 64)) >> (at % 64)) & 1;
   }
 
   friend bool operator>=(const BigUInt& a, const BigUInt& b) {
@@ -118,56 +104,30 @@ BigUInt PowerOfFive(std::int64_t n) {
 }
 
 // n * 2^e rounded to the nearest extended value, ties to even; n > 0.
-// Keeps 64 bits, or fewer where the result falls among the denormals.
 Extended RoundToExtended(const BigUInt& n, std::int64_t e) {
-  const std::int64_t length = n.BitLength();
-  std::int64_t lsb = std::max(e + length - 64, kLeastBitExponent);
-  const std::int64_t shift = lsb - e;
-  bool ignored;
-  std::uint64_t kept;
-  if (shift <= 0) {
-    kept = n.BitsFrom(0, ignored) << -shift;  // exact: n has at most 64 bits here
-  } else {
-    kept = n.BitsFrom(shift, ignored);
-    bool belowHalf;
-    n.BitsFrom(shift - 1, belowHalf);
-    const bool half = n.IsBit(shift - 1);
-    if (half && (belowHalf || (kept & 1)) && ++kept == 0) {  // carried out of 64 bits
-      kept = 1ULL << 63;
-      ++lsb;
-    }
-  }
-  if (kept == 0) return 0;
-  if (lsb + static_cast<std::int64_t>(std::bit_width(kept)) > kOverflowExponent) return std::numeric_limits<Extended>::infinity();
-  return std::ldexp(static_cast<Extended>(kept), static_cast<int>(lsb));
+  // The top 128 bits and whether any bit below them is set are all the rounding needs.
+  const std::int64_t from = std::max<std::int64_t>(n.BitLength() - 128, 0);
+  bool sticky;
+  const std::uint64_t hi = n.BitsFrom(from + 64, sticky);  // sticky set again below
+  const std::uint64_t lo = n.BitsFrom(from, sticky);
+  return Extended::Round(false, {hi, lo}, e + from, sticky);
 }
 
 }  // namespace
 
 std::int64_t ScaledToIntegerSlowly(Extended x, std::int64_t k) {
-  constexpr std::int64_t kMax = kMaxExactPowerOfTen;
-  const std::int64_t magnitude = k < 0 ? -k : k;
-  if (magnitude <= kMax || magnitude > 2 * kMax) return RoundToInteger(ScaleByPowerOfTenSlowly(x, k));
-  const Extended first = kPowersOfTen[kMax];
-  const Extended second = kPowersOfTen[static_cast<std::size_t>(magnitude - kMax)];
-  const Extended approximate = k > 0 ? x * first * second : x / first / second;
-  if (approximate >= 0x1p60L) return RoundToInteger(ScaleByPowerOfTenSlowly(x, k));
-  const Extended distanceFromHalf = std::fabs(approximate - std::floor(approximate) - 0.5L);
-  if (distanceFromHalf <= 0.25L) return RoundToInteger(ScaleByPowerOfTenSlowly(x, k));
-  return RoundToInteger(approximate);
+  return RoundToInteger(ScaleByPowerOfTenSlowly(x, k));
 }
 
 Extended ScaleByPowerOfTenSlowly(Extended x, std::int64_t k) {
-  if (x == 0 || k == 0) return x;
+  if (x.IsZero() || x.IsInfinite() || k == 0) return x;
   if (k > 0 && k <= kMaxExactPowerOfTen) return x * kPowersOfTen[static_cast<std::size_t>(k)];
   if (k < 0 && k >= -kMaxExactPowerOfTen) return x / kPowersOfTen[static_cast<std::size_t>(-k)];
-  if (k > kMaxUsefulScale) return std::numeric_limits<Extended>::infinity();
-  if (k < -kMaxUsefulScale) return 0;
+  if (k > kMaxUsefulScale) return Extended::Infinity();
+  if (k < -kMaxUsefulScale) return Extended::Zero();
 
-  int exp2;
-  const Extended fraction = std::frexp(x, &exp2);  // x = fraction * 2^exp2, fraction in [0.5, 1)
-  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
-  const std::int64_t e = exp2 - 64;  // x = mantissa * 2^e exactly
+  const std::uint64_t mantissa = x.Significand();
+  const std::int64_t e = x.LeastBitExponent();  // x = mantissa * 2^e exactly
 
   if (k > 0) {  // x * 10^k = mantissa * 5^k * 2^(e+k), exactly
     BigUInt n = PowerOfFive(k);
@@ -187,22 +147,18 @@ Extended ScaleByPowerOfTenSlowly(Extended x, std::int64_t k) {
     ++scale;
   }
   constexpr int kQuotientBits = 67;
-  unsigned __int128 quotient = 0;
+  U128 quotient;
   for (int i = 0; i < kQuotientBits; ++i) {
-    quotient <<= 1;
+    quotient = ShiftLeft(quotient, 1);
     if (remainder >= divisor) {
       remainder.Subtract(divisor);
-      quotient |= 1;
+      quotient.lo |= 1;
     }
     remainder.ShiftLeft(1);
   }
   // remainder/divisor in [1, 2) at the start, so x * 10^k = quotient * 2^(e+k-scale-66)
-  // plus less than one unit; an extra sticky bit below it only ever breaks a tie.
-  const unsigned __int128 withSticky = (quotient << 1) | (remainder.IsZero() ? 0 : 1);
-  BigUInt n(static_cast<std::uint64_t>(withSticky >> 64));
-  n.ShiftLeft(64);
-  n.AddLow(static_cast<std::uint64_t>(withSticky));
-  return RoundToExtended(n, e + k - scale - (kQuotientBits - 1) - 1);
+  // plus less than one unit, which is sticky below the 67 bits.
+  return Extended::Round(false, quotient, e + k - scale - (kQuotientBits - 1), !remainder.IsZero());
 }
 
 }  // namespace runtime

@@ -1,6 +1,5 @@
 #include "float_to_text.h"
 
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -26,27 +25,6 @@ struct Decimal {
   int count;
   int exponent;
 };
-
-// The fields of an x87 extended value: 64-bit significand with explicit
-// integer bit, then sign and 15-bit biased exponent.
-struct ExtendedFields {
-  bool negative;
-  int biasedExponent;
-  std::uint64_t significand;
-};
-
-ExtendedFields Fields(Extended value) {
-  unsigned char bytes[sizeof(Extended)];
-  std::memcpy(bytes, &value, sizeof value);
-  ExtendedFields f;
-  std::memcpy(&f.significand, bytes, sizeof f.significand);
-  f.negative = (bytes[9] & 0x80) != 0;
-  f.biasedExponent = (bytes[9] & 0x7F) << 8 | bytes[8];
-  return f;
-}
-
-constexpr int kExponentBias = 16383;
-constexpr int kInfinityExponent = 0x7FFF;
 
 // The first 18 significant digits of `value` as an integer in [10^17, 10^18),
 // and the decimal exponent of the first: value ~ digits * 10^(exponent - 17).
@@ -139,18 +117,13 @@ char* WriteScientific(char* out, const Decimal& d, char separator) {
 }  // namespace
 
 Cp1250String FloatToText(Extended value, char decimalSeparator) {
-  // Classified from the bits: cheaper than the processor's own examination.
-  const ExtendedFields f = Fields(value);
   char buffer[48];
   char* out = buffer;
-  if (f.biasedExponent == kInfinityExponent) {
-    if ((f.significand << 1) != 0) return "NAN";
-    return f.negative ? "-INF" : "INF";
-  }
-  if (f.significand == 0) return "0";
-  if (f.negative) *out++ = '-';
-  const Extended magnitude = f.negative ? -value : value;
-  const int binaryExponent = f.biasedExponent != 0 ? f.biasedExponent - kExponentBias : std::ilogb(magnitude);
+  if (value.IsInfinite()) return value.IsNegative() ? "-INF" : "INF";
+  if (value.IsZero()) return "0";
+  if (value.IsNegative()) *out++ = '-';
+  const Extended magnitude = value.IsNegative() ? -value : value;
+  const int binaryExponent = magnitude.BinaryExponent();
 
   const Decimal d = RoundToSignificant(magnitude, binaryExponent);
   // Fixed from 0.0001 (exponent -4) up to below 10^15 (exponent 14).
