@@ -1,7 +1,8 @@
 // Our conversions beside glibc's on the same inputs, in one run:
 //   text to number: TryTextToFloat vs strtold
 //   number to text: FloatToText vs snprintf("%.15Lg") and std::to_chars(double, general, 15)
-//   the whole compute action on typical entries.
+//   the products and stores of a click, and the whole compute action on typical entries.
+// Each iteration covers the 16 entries (or their 32 results) below.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -73,6 +74,18 @@ void BM_FloatToText_ToChars(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FloatToText_ToChars);
+
+// The extended products of a click and their stores to double, for the same radii.
+void BM_SphereProductsAndStores(benchmark::State& state) {
+  std::vector<double> radii;
+  for (const auto& e : kEntries) radii.push_back(runtime::StoreDouble(*runtime::TryTextToFloat(e, '.')));
+  for (auto _ : state)
+    for (const double r : radii) {
+      benchmark::DoNotOptimize(runtime::StoreDouble(calc::SphereVolume(r)));
+      benchmark::DoNotOptimize(runtime::StoreDouble(calc::SphereSurface(r)));
+    }
+}
+BENCHMARK(BM_SphereProductsAndStores);
 
 class NoBoxes : public calc::MessageBoxes {
  public:
