@@ -12,4 +12,13 @@ Cp1250String ErrorDisplayText(const Cp1250String& message) {
   return message;
 }
 
+Cp1250String ElideForDisplay(std::string_view text) {
+  constexpr char kEllipsis = '\x85';  // "…" in Windows-1250
+  if (text.size() <= kShownHead + 1 + kShownTail) return Cp1250String(text);
+  Cp1250String shown(text.substr(0, kShownHead));
+  shown += kEllipsis;
+  shown += text.substr(text.size() - kShownTail);
+  return shown;
+}
+
 }  // namespace runtime
