@@ -56,7 +56,7 @@ void ComputeSphere(std::string_view entryText, char decimalSeparator, SphereVari
                    MessageBoxes& boxes) {
   switch (TryComputeSphere(entryText, decimalSeparator, vars, boxes)) {
     case SphereOutcome::Shown: return;
-    case SphereOutcome::NotANumber: throw runtime::EConvertError(Cp1250String(entryText));
+    case SphereOutcome::NotANumber: throw runtime::EConvertError(entryText);
     case SphereOutcome::Overflow: throw runtime::EOverflow();
   }
 }

@@ -117,7 +117,8 @@ void TApplication::Terminate() {
 void TApplication::ShowException(const runtime::Exception& e) {
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
   // The error keeps its whole message; the box shows what fits on a screen.
-  const runtime::Cp1250String shown = runtime::ElideForDisplay(runtime::ErrorDisplayText(e.Message()));
+  // (Elision keeps the last character, which decides the full stop.)
+  const runtime::Cp1250String shown = runtime::ErrorDisplayText(runtime::ElideForDisplay(e.Message()));
   QMessageBox box(QMessageBox::Critical, title_, ToQString(shown), QMessageBox::Ok);
   box.setObjectName("ErrorBox");
   box.setTextFormat(Qt::PlainText);

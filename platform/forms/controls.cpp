@@ -78,7 +78,11 @@ void TEdit::Paste(QString pasted) {
     start = (long_ ? offset_ : 0) + selectionStart();
     end = start + selectionLength();
   }
-  whole.replace(start, end - start, pasted);
+  if (start == 0 && end == whole.size()) {
+    whole = pasted;  // shares the clipboard's copy rather than making one more
+  } else {
+    whole.replace(start, end - start, pasted);
+  }
   Show(std::move(whole), start + pasted.size());
 }
 

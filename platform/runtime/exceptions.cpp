@@ -2,8 +2,20 @@
 
 namespace runtime {
 
-EConvertError::EConvertError(const Cp1250String& text)
-    : Exception("'" + text + "' is not a valid floating point value") {}
+namespace {
+// Built in one piece: the text may be as long as anything pasted.
+Cp1250String ConvertErrorMessage(std::string_view text) {
+  constexpr std::string_view kEnd = "' is not a valid floating point value";
+  Cp1250String message;
+  message.reserve(1 + text.size() + kEnd.size());
+  message += '\'';
+  message += text;
+  message += kEnd;
+  return message;
+}
+}  // namespace
+
+EConvertError::EConvertError(std::string_view text) : Exception(ConvertErrorMessage(text)) {}
 
 EOverflow::EOverflow() : Exception("Floating point overflow") {}
 

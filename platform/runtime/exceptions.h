@@ -24,7 +24,7 @@ class Exception : public std::exception {
 // Ex: "abc" -> message "'abc' is not a valid floating point value".
 class EConvertError : public Exception {
  public:
-  explicit EConvertError(const Cp1250String& text);
+  explicit EConvertError(std::string_view text);
 };
 
 // A value stored into a double that lies beyond the double range.

@@ -87,7 +87,7 @@ TEST_F(Edit, KeepsAnyLengthAndShowsAWindowOfIt) {
   EXPECT_EQ(Field().Text().size(), big.size() + 1);
   EXPECT_LE(Field().QLineEdit::text().size(), TEdit::kShownWindow + 1);
   EXPECT_EQ(ClickCompute(), QStringList({"error: '" + QString(47, '7') + QChar(0x2026) +
-                                         "7x' is not a valid floating point value."}));
+                                         "77x' is not a valid floating point value."}));
   EXPECT_EQ(Field().text(), big + "x");  // the window as it was after the error
 }
 
