@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -143,10 +144,23 @@ bool IsAscii(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// Windows-1250 text to UTF-8 output, a block at a time (a long entry is not copied whole).
+// The UTF-8 form of each Windows-1250 byte, made once with the program's own
+// conversion: every message holds a Czech letter, and a converter opened per
+// line would cost more than the line's whole computation.
+const std::array<std::string, 256>& Utf8OfCp1250() {
+  static const std::array<std::string, 256> table = [] {
+    std::array<std::string, 256> t;
+    for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = runtime::Cp1250ToUtf8(std::string(1, static_cast<char>(c)));
+    return t;
+  }();
+  return table;
+}
+
+// Windows-1250 text to UTF-8 output.
 void WriteCp1250(Output& out, std::string_view text) {
   if (IsAscii(text)) return out.Write(text);
-  for (std::size_t at = 0; at < text.size(); at += kBlock) out.Write(runtime::Cp1250ToUtf8(text.substr(at, kBlock)));
+  const auto& utf8 = Utf8OfCp1250();
+  for (const char c : text) out.Write(utf8[static_cast<unsigned char>(c)]);
 }
 
 // "%a" of the C locale, without going through the (locale-dependent) printf.
