@@ -5,7 +5,7 @@
 //
 // Input is UTF-8, one entry per line; only LF ends a line. For each line it
 // prints one line per box the click shows ("message\tTEXT" or "error\tTEXT",
-// the error text as the error box shows it), then "state\tR\tV\tS" with the
+// the error's whole message with the full stop the error box adds), then "state\tR\tV\tS" with the
 // three variables in C's "%a" form. The variables live for the whole run.
 //
 // Each line's answer is written before the program waits for more input, so it
