@@ -130,11 +130,13 @@ TEST_F(Edit, SelectAllCoversTheWholeText) {
   EXPECT_EQ(Field().text(), "");
 }
 
-// Memory running out while the toolkit handles an event is shown and survived.
+// Memory running out while the toolkit delivers an event is shown and survived.
+// (A plain event: one that the toolkit copies on its way would leak its copy,
+// the toolkit's code being built without unwinding clean-ups.)
 class FailingAllocation : public QObject {
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::MouseButtonRelease) throw std::bad_alloc();
+    if (event->type() == QEvent::User) throw std::bad_alloc();
     return false;
   }
 };
@@ -143,9 +145,12 @@ TEST_F(Edit, AnAllocationFailureIsShownAndTheProgramGoesOn) {
   Field().setText("1");
   {
     FailingAllocation failing;
-    Form1->Button1->installEventFilter(&failing);
-    EXPECT_EQ(ClickCompute(), QStringList({"error: Out of memory."}));
-    Form1->Button1->removeEventFilter(&failing);
+    Form1->installEventFilter(&failing);
+    BoxWatcher watcher;
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(Form1, &event);
+    EXPECT_EQ(watcher.Texts(), QStringList({"error: Out of memory."}));
+    Form1->removeEventFilter(&failing);
   }
   EXPECT_EQ(ClickCompute().size(), 2);
 }
