@@ -1,15 +1,14 @@
 // The program's entry: create the application, its main window, and run.
 #include "platform/forms/application.h"
+#include "platform/forms/startup.h"
 #include "ui/Unit1.h"
 
 int main(int /*argc*/, char** argv) {
-  // The program reads no arguments: the toolkit sees only the program's name,
-  // so that no option of its own can change what the program does.
-  static int toolkitArgc = 1;
-  static char* toolkitArgv[] = {argv[0], nullptr};
-  forms::TApplication application(toolkitArgc, toolkitArgv);
-
-  forms::Application->Initialize();
-  forms::Application->CreateForm(Form1);
-  return forms::Application->Run();
+  // The program reads no arguments; a failure to start is one line on
+  // standard error and exit code 1.
+  return forms::StartProgram(argv[0], [] {
+    forms::Application->Initialize();
+    forms::Application->CreateForm(Form1);
+    return forms::Application->Run();
+  });
 }

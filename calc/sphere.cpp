@@ -1,8 +1,11 @@
 #include "calc/sphere.h"
 
+#include <optional>
+
 #include "calc/constants.h"
 #include "calc/texts.h"
 #include "platform/runtime/double_store.h"
+#include "platform/runtime/exceptions.h"
 #include "platform/runtime/float_to_text.h"
 #include "platform/runtime/text_to_float.h"
 
@@ -22,12 +25,20 @@ Extended SphereSurface(double radius) {
   return kSurfaceFactor * r * r;
 }
 
-void ComputeSphere(std::string_view entryText, char decimalSeparator, SphereVariables& vars,
-                   MessageBoxes& boxes) {
-  const Extended radius = runtime::TextToFloat(entryText, decimalSeparator);
-  vars.Radius = runtime::StoreDouble(radius);
-  vars.Volume = runtime::StoreDouble(SphereVolume(vars.Radius));
-  vars.Surface = runtime::StoreDouble(SphereSurface(vars.Radius));
+SphereOutcome TryComputeSphere(std::string_view entryText, char decimalSeparator, SphereVariables& vars,
+                               MessageBoxes& boxes) {
+  const std::optional<Extended> radius = runtime::TryTextToFloat(entryText, decimalSeparator);
+  if (!radius) return SphereOutcome::NotANumber;
+  // Each store that overflows leaves its variable and the later ones as they were.
+  const std::optional<double> storedRadius = runtime::TryStoreDouble(*radius);
+  if (!storedRadius) return SphereOutcome::Overflow;
+  vars.Radius = *storedRadius;
+  const std::optional<double> storedVolume = runtime::TryStoreDouble(SphereVolume(vars.Radius));
+  if (!storedVolume) return SphereOutcome::Overflow;
+  vars.Volume = *storedVolume;
+  const std::optional<double> storedSurface = runtime::TryStoreDouble(SphereSurface(vars.Radius));
+  if (!storedSurface) return SphereOutcome::Overflow;
+  vars.Surface = *storedSurface;
 
   // Three separate tests; for any radius exactly one of them holds.
   if (vars.Radius > kZero) {
@@ -38,6 +49,16 @@ void ComputeSphere(std::string_view entryText, char decimalSeparator, SphereVari
   }
   if (vars.Radius == kZero) boxes.ShowMessage(Cp1250String(kRadiusNotPositive));
   if (vars.Radius < kZero) boxes.ShowMessage(Cp1250String(kRadiusNotPositive));
+  return SphereOutcome::Shown;
+}
+
+void ComputeSphere(std::string_view entryText, char decimalSeparator, SphereVariables& vars,
+                   MessageBoxes& boxes) {
+  switch (TryComputeSphere(entryText, decimalSeparator, vars, boxes)) {
+    case SphereOutcome::Shown: return;
+    case SphereOutcome::NotANumber: throw runtime::EConvertError(entryText);
+    case SphereOutcome::Overflow: throw runtime::EOverflow();
+  }
 }
 
 }  // namespace calc

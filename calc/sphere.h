@@ -32,6 +32,14 @@ class MessageBoxes {
 void ComputeSphere(std::string_view entryText, char decimalSeparator, SphereVariables& vars,
                    MessageBoxes& boxes);
 
+// How a computation ended: its boxes shown, or one of the two errors.
+enum class SphereOutcome { Shown, NotANumber, Overflow };
+
+// ComputeSphere for callers that meet errors by the million: the same steps
+// and the same variables, the error returned instead of raised.
+SphereOutcome TryComputeSphere(std::string_view entryText, char decimalSeparator, SphereVariables& vars,
+                               MessageBoxes& boxes);
+
 // The volume and surface area from a radius, in extended as the formulas run.
 runtime::Extended SphereVolume(double radius);
 runtime::Extended SphereSurface(double radius);

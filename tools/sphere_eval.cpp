@@ -5,14 +5,28 @@
 //
 // Input is UTF-8, one entry per line; only LF ends a line. For each line it
 // prints one line per box the click shows ("message\tTEXT" or "error\tTEXT",
-// the error text as the error box shows it), then "state\tR\tV\tS" with the
+// the error's whole message with the full stop the error box adds), then "state\tR\tV\tS" with the
 // three variables in C's "%a" form. The variables live for the whole run.
+//
+// Each line's answer is written before the program waits for more input, so it
+// can run as a co-process. It holds one line at a time (about twice its length
+// at most). A read or write error is a message on standard error and exit code
+// 1; a bad option is exit code 2.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
 #include <charconv>
-#include <cstdio>
+#include <cmath>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "calc/sphere.h"
 #include "platform/runtime/charset.h"
@@ -22,35 +36,167 @@
 
 namespace {
 
+constexpr int kIoError = 1;
 constexpr int kUsageError = 2;
+constexpr std::size_t kBlock = 1 << 16;
+
+// A failed read or write of one of the standard streams.
+class IoError : public std::runtime_error {
+ public:
+  IoError(const char* stream, int error) : std::runtime_error(std::string(stream) + ": " + std::strerror(error)) {}
+};
+
+// Standard output, buffered in blocks; every failure raises IoError.
+class Output {
+ public:
+  Output() {
+    struct stat st;
+    if (::fstat(STDOUT_FILENO, &st) != 0) throw IoError("standard output", errno);
+    toFile_ = S_ISREG(st.st_mode);
+  }
+  void Write(std::string_view s) {
+    if (buffer_.size() + s.size() > kBlock) Flush();
+    if (s.size() >= kBlock) {
+      WriteAll(s);
+    } else {
+      buffer_.append(s);
+    }
+  }
+  void Flush() {
+    WriteAll(buffer_);
+    buffer_.clear();
+  }
+  // Before waiting for input: what has been answered is seen now, unless it only goes to a file.
+  void BeforeWaiting() {
+    if (!toFile_) Flush();
+  }
+
+ private:
+  static void WriteAll(std::string_view s) {
+    while (!s.empty()) {
+      const ssize_t n = ::write(STDOUT_FILENO, s.data(), s.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw IoError("standard output", errno);
+      s.remove_prefix(static_cast<std::size_t>(n));
+    }
+  }
+  std::string buffer_;
+  bool toFile_ = false;
+};
+
+// Standard input, line by line.
+class LineReader {
+ public:
+  explicit LineReader(Output& out) : out_(out), block_(kBlock) {}
+
+  // The next line without its LF; false once the input has ended. A last line
+  // without an LF counts.
+  bool Next(std::string& line) {
+    for (;;) {
+      const char* first = block_.data() + begin_;
+      const char* last = block_.data() + end_;
+      const char* lf = static_cast<const char*>(std::memchr(first, '\n', static_cast<std::size_t>(last - first)));
+      if (lf != nullptr) {
+        Take(line, {first, static_cast<std::size_t>(lf - first)});
+        begin_ = static_cast<std::size_t>(lf - block_.data()) + 1;
+        return true;
+      }
+      // A long line is kept in pieces until its end is found, then joined once.
+      if (first != last) pieces_.emplace_back(first, last);
+      begin_ = end_ = 0;
+      if (!Fill()) {
+        if (pieces_.empty()) return false;
+        Take(line, {});
+        return true;
+      }
+    }
+  }
+
+ private:
+  void Take(std::string& line, std::string_view tail) {
+    std::size_t size = tail.size();
+    for (const std::string& piece : pieces_) size += piece.size();
+    if (size > line.capacity()) std::string().swap(line);  // no old and new buffer at once
+    line.clear();
+    line.reserve(size);
+    for (const std::string& piece : pieces_) line += piece;
+    line += tail;
+    pieces_.clear();
+  }
+  bool Fill() {
+    out_.BeforeWaiting();
+    for (;;) {
+      const ssize_t n = ::read(STDIN_FILENO, block_.data(), block_.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw IoError("standard input", errno);
+      end_ = static_cast<std::size_t>(n);
+      return n > 0;
+    }
+  }
+
+  Output& out_;
+  std::vector<char> block_;
+  std::size_t begin_ = 0, end_ = 0;
+  std::vector<std::string> pieces_;
+};
+
+bool IsAscii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The UTF-8 form of each Windows-1250 byte, made once with the program's own
+// conversion: every message holds a Czech letter, and a converter opened per
+// line would cost more than the line's whole computation.
+const std::array<std::string, 256>& Utf8OfCp1250() {
+  static const std::array<std::string, 256> table = [] {
+    std::array<std::string, 256> t;
+    for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = runtime::Cp1250ToUtf8(std::string(1, static_cast<char>(c)));
+    return t;
+  }();
+  return table;
+}
+
+// Windows-1250 text to UTF-8 output.
+void WriteCp1250(Output& out, std::string_view text) {
+  if (IsAscii(text)) return out.Write(text);
+  const auto& utf8 = Utf8OfCp1250();
+  for (const char c : text) out.Write(utf8[static_cast<unsigned char>(c)]);
+}
 
 // "%a" of the C locale, without going through the (locale-dependent) printf.
-std::string HexFloat(double v) {
+void WriteHexFloat(Output& out, double v) {
   char buf[64];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::hex);
-  std::string_view body(buf, static_cast<std::size_t>(end - buf));
-  std::string out;
-  if (body.front() == '-') {
-    out += '-';
-    body.remove_prefix(1);
-  }
-  return out + "0x" + std::string(body);
+  char* p = buf;
+  if (std::signbit(v)) *p++ = '-';
+  *p++ = '0';
+  *p++ = 'x';
+  const auto [end, ec] = std::to_chars(p, buf + sizeof buf, std::fabs(v), std::chars_format::hex);
+  out.Write({buf, static_cast<std::size_t>(end - buf)});
 }
 
 class PrintingBoxes : public calc::MessageBoxes {
  public:
-  explicit PrintingBoxes(std::string& out) : out_(out) {}
-  void ShowMessage(const runtime::Cp1250String& text) override { Print("message", text); }
-  void ShowError(const runtime::Exception& e) { Print("error", runtime::ErrorDisplayText(e.Message())); }
+  explicit PrintingBoxes(Output& out) : out_(out) {}
+  void ShowMessage(const runtime::Cp1250String& text) override {
+    out_.Write("message\t");
+    WriteCp1250(out_, text);
+    out_.Write("\n");
+  }
 
  private:
-  void Print(std::string_view kind, const runtime::Cp1250String& text) {
-    out_.append(kind);
-    out_ += '\t';
-    out_ += runtime::Cp1250ToUtf8(text);
-    out_ += '\n';
+  Output& out_;
+};
+
+// The error lines, as the error box shows them: the conversion error's text
+// around the entry, and the overflow error's.
+struct ErrorTexts {
+  ErrorTexts() {
+    const runtime::Cp1250String convert = runtime::ErrorDisplayText(runtime::EConvertError("").Message());
+    convertBefore = convert.substr(0, 1);  // "'"
+    convertAfter = convert.substr(1);      // "' is not a valid floating point value."
+    overflow = runtime::ErrorDisplayText(runtime::EOverflow().Message());
   }
-  std::string& out_;
+  runtime::Cp1250String convertBefore, convertAfter, overflow;
 };
 
 int Usage(const std::string& why) {
@@ -58,12 +204,52 @@ int Usage(const std::string& why) {
   return kUsageError;
 }
 
-std::string ReadAll(std::FILE* in) {
-  std::string all;
-  char buf[1 << 16];
-  std::size_t got;
-  while ((got = std::fread(buf, 1, sizeof buf, in)) > 0) all.append(buf, got);
-  return all;
+// A separator that could be read as part of a number, or is invisible, makes entries ambiguous.
+bool IsAmbiguousSeparator(char c) {
+  const auto code = static_cast<unsigned char>(c);
+  return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == 'e' || c == 'E' || c == ' ' || code < 32 || code == 127;
+}
+
+int Evaluate(char separator) {
+  Output out;
+  LineReader in(out);
+  const ErrorTexts errors;
+  calc::SphereVariables vars;
+  PrintingBoxes boxes(out);
+  std::string line;
+  runtime::Cp1250String entry;
+  while (in.Next(line)) {
+    std::string_view text = line;
+    if (!IsAscii(line)) {  // ASCII reads the same in both character sets
+      entry = runtime::Utf8ToCp1250(line);
+      text = entry;
+    }
+    switch (calc::TryComputeSphere(text, separator, vars, boxes)) {
+      case calc::SphereOutcome::Shown:
+        break;
+      case calc::SphereOutcome::NotANumber:
+        out.Write("error\t");
+        WriteCp1250(out, errors.convertBefore);
+        WriteCp1250(out, text);
+        WriteCp1250(out, errors.convertAfter);
+        out.Write("\n");
+        break;
+      case calc::SphereOutcome::Overflow:
+        out.Write("error\t");
+        WriteCp1250(out, errors.overflow);
+        out.Write("\n");
+        break;
+    }
+    out.Write("state\t");
+    WriteHexFloat(out, vars.Radius);
+    out.Write("\t");
+    WriteHexFloat(out, vars.Volume);
+    out.Write("\t");
+    WriteHexFloat(out, vars.Surface);
+    out.Write("\n");
+  }
+  out.Flush();
+  return 0;
 }
 
 }  // namespace
@@ -78,6 +264,8 @@ int main(int argc, char** argv) {
       const runtime::Cp1250String c = runtime::Utf8ToCp1250(argv[++i]);
       if (c.size() != 1 || (c == "?" && std::string_view(argv[i]) != "?"))
         return Usage("the separator must be one character with a Windows-1250 form");
+      if (IsAmbiguousSeparator(c[0]))
+        return Usage("the separator cannot be a digit, a sign, 'e', 'E', a space or a control character");
       separator = c[0];
       separatorGiven = true;
     } else {
@@ -86,26 +274,13 @@ int main(int argc, char** argv) {
   }
   if (!separatorGiven) separator = runtime::UserDecimalSeparator();
 
-  const std::string input = ReadAll(stdin);
-  calc::SphereVariables vars;
-  std::string out;
-  PrintingBoxes boxes(out);
-  std::size_t start = 0;
-  while (start < input.size()) {
-    std::size_t end = input.find('\n', start);
-    if (end == std::string::npos) end = input.size();
-    const std::string_view line(input.data() + start, end - start);
-    start = end + 1;
-
-    try {
-      calc::ComputeSphere(runtime::Utf8ToCp1250(line), separator, vars, boxes);
-    } catch (const runtime::Exception& e) {
-      boxes.ShowError(e);
-    }
-    out += "state\t" + HexFloat(vars.Radius) + '\t' + HexFloat(vars.Volume) + '\t' + HexFloat(vars.Surface) + '\n';
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    out.clear();
+  try {
+    return Evaluate(separator);
+  } catch (const IoError& e) {
+    std::cerr << "sphere-eval: " << e.what() << '\n';
+    return kIoError;
+  } catch (const std::bad_alloc&) {
+    std::cerr << "sphere-eval: out of memory\n";
+    return kIoError;
   }
-  std::fflush(stdout);
-  return 0;
 }

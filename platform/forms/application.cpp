@@ -1,9 +1,12 @@
 #include "platform/forms/application.h"
 
+#include <QDialog>
 #include <QImageReader>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QWidget>
+
+#include <xcb/xcb.h>
 
 #include "platform/forms/modal.h"
 #include "platform/runtime/application_title.h"
@@ -27,6 +30,32 @@ QIcon LoadIcon(const QString& resource) {
 }  // namespace
 
 namespace {
+// Another X client may destroy one of our windows (a window manager gone
+// wrong, "xdotool windowclose"). A box destroyed that way counts as dismissed;
+// the main window destroyed that way ends the program, as closing it would.
+class WindowsDestroyedOutside : public QAbstractNativeEventFilter {
+ public:
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) override {
+    if (eventType != "xcb_generic_event_t") return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & ~0x80) != XCB_DESTROY_NOTIFY) return false;
+    const xcb_window_t window = reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window;
+    // Windows the toolkit destroys itself belong to widgets already gone or
+    // already given a new window, so they match nothing here.
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (widget->internalWinId() != window || !widget->isVisible()) continue;
+      if (Application != nullptr && widget == Application->MainForm()) {
+        Application->Terminate();
+      } else if (auto* box = qobject_cast<QDialog*>(widget)) {
+        box->reject();
+      } else {
+        widget->hide();
+      }
+    }
+    return false;
+  }
+};
+
 // Sets the floating-point environment before the toolkit starts: every later
 // result depends on it. Passes the argument count through.
 int& PrepareFloatingPoint(int& argc) {
@@ -44,6 +73,8 @@ TApplication::TApplication(int& argc, char** argv)
   setQuitOnLastWindowClosed(false);  // only closing the main form ends the program
   setApplicationDisplayName(QString());
   setWindowIcon(icon_);
+  destroyedOutside_ = std::make_unique<WindowsDestroyedOutside>();
+  installNativeEventFilter(destroyedOutside_.get());
 }
 
 TApplication::~TApplication() {
@@ -78,15 +109,32 @@ int TApplication::Run() {
   return 0;
 }
 
-void TApplication::Terminate() { QCoreApplication::exit(0); }
+void TApplication::Terminate() {
+  terminated_ = true;
+  QCoreApplication::exit(0);
+}
 
 void TApplication::ShowException(const runtime::Exception& e) {
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-  QMessageBox box(QMessageBox::Critical, title_, ToQString(runtime::ErrorDisplayText(e.Message())),
-                  QMessageBox::Ok);
+  // The error keeps its whole message; the box shows what fits on a screen.
+  // (Elision keeps the last character, which decides the full stop.)
+  const runtime::Cp1250String shown = runtime::ErrorDisplayText(runtime::ElideForDisplay(e.Message()));
+  QMessageBox box(QMessageBox::Critical, title_, ToQString(shown), QMessageBox::Ok);
   box.setObjectName("ErrorBox");
   box.setTextFormat(Qt::PlainText);
   ExecModal(box, mainForm_);
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* e) {
+  try {
+    return QApplication::notify(receiver, e);
+  } catch (const std::bad_alloc&) {
+    try {
+      ShowException(runtime::Exception("Out of memory"));
+    } catch (const std::bad_alloc&) {  // not even the box fits: the program still goes on
+    }
+  }
+  return false;
 }
 
 bool TApplication::event(QEvent* e) {

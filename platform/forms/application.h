@@ -2,10 +2,12 @@
 // The application object: start-up, the forms it owns, the message loop, the
 // error display and the end.
 #include <QApplication>
+#include <QAbstractNativeEventFilter>
 #include <QIcon>
 #include <QString>
 
 #include <exception>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
@@ -55,6 +57,8 @@ class TApplication : public QApplication {
   int Run();
   // Ends the message loop once control gets back to it.
   void Terminate();
+  // Whether Terminate() has been called: no box is shown any more.
+  bool Terminated() const { return terminated_; }
 
   // Runs one event handler; an error that leaves it is shown by the error display.
   template <class Handler>
@@ -83,6 +87,9 @@ class TApplication : public QApplication {
  protected:
   // The system announcing changed regional settings: read the separator again.
   bool event(QEvent* e) override;
+  // Running out of memory while the toolkit handles an event (a paste, a
+  // drawing) is shown by the error display too, and the program goes on.
+  bool notify(QObject* receiver, QEvent* e) override;
 
  private:
   void Adopt(TForm* form);
@@ -94,6 +101,8 @@ class TApplication : public QApplication {
   char decimalSeparator_;
   TForm* mainForm_ = nullptr;
   std::vector<TForm*> forms_;
+  bool terminated_ = false;
+  std::unique_ptr<QAbstractNativeEventFilter> destroyedOutside_;
 };
 
 // The one application object, created first thing in main().

@@ -1,12 +1,35 @@
 #include "platform/forms/controls.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/runtime/charset.h"
 
 namespace forms {
+namespace {
+
+bool IsLineBreak(QChar c) {
+  return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029);
+}
+
+// The text of a paste: up to its first line break, as single-line fields take it.
+QString FirstLine(QString text) {
+  const auto end = std::find_if(text.cbegin(), text.cend(), IsLineBreak);
+  text.truncate(end - text.cbegin());
+  return text;
+}
+
+}  // namespace
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent) {
   setFocusPolicy(Qt::NoFocus);
@@ -15,13 +38,221 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent) {
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
   setMaxLength(std::numeric_limits<int>::max());  // the toolkit's default stops at 32767
+  connect(this, &QLineEdit::textChanged, this, [this](const QString& now) { ShownTextChanged(now); });
+  connect(this, &QLineEdit::selectionChanged, this, [this] { ShownSelectionChanged(); });
 }
 
-runtime::Cp1250String TEdit::Text() const { return runtime::Utf8ToCp1250(text().toStdString()); }
+runtime::Cp1250String TEdit::Text() const {
+  return runtime::Utf8ToCp1250(WholeText().toStdString());
+}
+
+void TEdit::SetWholeText(QString text) {
+  const qsizetype end = text.size();
+  Show(std::move(text), end);
+}
+
+void TEdit::SelectWhole() {
+  if (long_) {
+    const QSignalBlocker quiet(this);  // selecting all is not a change of the selection by hand
+    QLineEdit::selectAll();
+    allSelected_ = true;
+  } else {
+    QLineEdit::selectAll();
+  }
+}
+
+void TEdit::Paste(QString pasted) {
+  if (isReadOnly()) return;
+  pasted = FirstLine(std::move(pasted));
+  if (!long_ && QLineEdit::text().size() - selectedText().size() + pasted.size() <= kShownWindow) {
+    insert(pasted);  // short enough to stay in the line edit, with its undo
+    return;
+  }
+  QString whole = long_ ? std::move(whole_) : QLineEdit::text();
+  qsizetype start = (long_ ? offset_ : 0) + cursorPosition();
+  qsizetype end = start;
+  if (long_ && allSelected_) {
+    start = 0;
+    end = whole.size();
+  } else if (hasSelectedText()) {
+    start = (long_ ? offset_ : 0) + selectionStart();
+    end = start + selectionLength();
+  }
+  if (start == 0 && end == whole.size()) {
+    whole = pasted;  // shares the clipboard's copy rather than making one more
+  } else {
+    whole.replace(start, end - start, pasted);
+  }
+  Show(std::move(whole), start + pasted.size());
+}
+
+void TEdit::PasteFromClipboard() { Paste(QGuiApplication::clipboard()->text()); }
+
+void TEdit::CopyWhole() {
+  if (long_ && allSelected_) {
+    QGuiApplication::clipboard()->setText(whole_);
+  } else {
+    copy();
+  }
+}
+
+void TEdit::Show(QString whole, qsizetype cursor) {
+  allSelected_ = false;
+  if (whole.size() <= kShownWindow) {
+    long_ = false;
+    whole_.clear();
+    shown_.clear();
+    offset_ = 0;
+    syncing_ = true;
+    QLineEdit::setText(whole);
+    setCursorPosition(static_cast<int>(cursor));
+    syncing_ = false;
+    return;
+  }
+  long_ = true;
+  whole_ = std::move(whole);
+  ShowAround(cursor, false);
+}
+
+void TEdit::ShowAround(qsizetype cursor, bool keepSelection) {
+  qsizetype anchor = cursor;
+  if (keepSelection && hasSelectedText()) {
+    const qsizetype start = offset_ + selectionStart(), end = start + selectionLength();
+    anchor = cursor == start ? end : start;
+  }
+  const qsizetype size = whole_.size();
+  offset_ = std::clamp<qsizetype>(cursor - kShownWindow / 2, 0, std::max<qsizetype>(0, size - kShownWindow));
+  if (offset_ > 0 && whole_[offset_].isLowSurrogate()) --offset_;  // never half a character
+  qsizetype length = std::min(kShownWindow, size - offset_);
+  if (offset_ + length < size && whole_[offset_ + length].isLowSurrogate()) ++length;
+  shown_ = whole_.mid(offset_, length);
+  syncing_ = true;
+  QLineEdit::setText(shown_);
+  const int cursorInside = static_cast<int>(std::clamp<qsizetype>(cursor - offset_, 0, length));
+  const int anchorInside = static_cast<int>(std::clamp<qsizetype>(anchor - offset_, 0, length));
+  if (anchorInside != cursorInside) {
+    setSelection(anchorInside, cursorInside - anchorInside);
+  } else {
+    setCursorPosition(cursorInside);
+  }
+  syncing_ = false;
+}
+
+void TEdit::KeepCursorInView() {
+  if (!long_ || allSelected_) return;
+  const qsizetype cursor = cursorPosition();
+  const bool nearStart = cursor < kMargin && offset_ > 0;
+  const bool nearEnd = cursor > shown_.size() - kMargin && offset_ + shown_.size() < whole_.size();
+  if (nearStart || nearEnd) ShowAround(offset_ + cursor, true);
+}
+
+void TEdit::ShownTextChanged(const QString& now) {
+  if (syncing_ || !long_) return;
+  // The edit lies between what the old and the new window have in common at both ends.
+  const qsizetype common = std::min(shown_.size(), now.size());
+  qsizetype prefix = 0;
+  while (prefix < common && shown_[prefix] == now[prefix]) ++prefix;
+  qsizetype suffix = 0;
+  while (suffix < common - prefix && shown_[shown_.size() - 1 - suffix] == now[now.size() - 1 - suffix]) ++suffix;
+  whole_.replace(offset_ + prefix, shown_.size() - prefix - suffix, now.mid(prefix, now.size() - prefix - suffix));
+  shown_ = now;
+  allSelected_ = false;
+  if (offset_ == 0 && shown_.size() == whole_.size()) {  // all of it fits the line edit again
+    long_ = false;
+    whole_.clear();
+    shown_.clear();
+  }
+}
+
+void TEdit::ShownSelectionChanged() {
+  if (!syncing_) allSelected_ = false;
+}
 
 void TEdit::focusInEvent(QFocusEvent* event) {
   QLineEdit::focusInEvent(event);
-  if (event->reason() != Qt::MouseFocusReason) selectAll();
+  if (event->reason() != Qt::MouseFocusReason) SelectWhole();
+}
+
+void TEdit::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Paste)) {
+    PasteFromClipboard();
+    return event->accept();
+  }
+  if (long_) {
+    if (event->matches(QKeySequence::SelectAll)) {
+      SelectWhole();
+      return event->accept();
+    }
+    if (event->matches(QKeySequence::MoveToStartOfLine) || event->matches(QKeySequence::MoveToStartOfDocument)) {
+      ShowAround(0, false);
+      return event->accept();
+    }
+    if (event->matches(QKeySequence::MoveToEndOfLine) || event->matches(QKeySequence::MoveToEndOfDocument)) {
+      ShowAround(whole_.size(), false);
+      return event->accept();
+    }
+    if (allSelected_) {
+      if (event->matches(QKeySequence::Copy)) {
+        CopyWhole();
+        return event->accept();
+      }
+      const bool erase = event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete;
+      const bool cut = event->matches(QKeySequence::Cut);
+      const bool typing = !event->text().isEmpty() && event->text().front().isPrint() &&
+                          !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+      if (cut) CopyWhole();
+      if (erase || cut || typing) {
+        Show(QString(), 0);
+        if (typing) QLineEdit::keyPressEvent(event);
+        return event->accept();
+      }
+    }
+  }
+  QLineEdit::keyPressEvent(event);
+  KeepCursorInView();
+}
+
+void TEdit::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+    if (!isReadOnly()) {
+      deselect();
+      Paste(QGuiApplication::clipboard()->text(QClipboard::Selection));
+    }
+    return event->accept();
+  }
+  QLineEdit::mouseReleaseEvent(event);
+  KeepCursorInView();
+}
+
+void TEdit::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = createStandardContextMenu();
+  // Paste, copy, cut, delete and select all act on the whole text.
+  const auto rebind = [&](const char* name, auto action) {
+    if (auto* item = menu->findChild<QAction*>(name)) {
+      item->disconnect();
+      connect(item, &QAction::triggered, this, action);
+    }
+  };
+  rebind("edit-paste", [this] { PasteFromClipboard(); });
+  rebind("select-all", [this] { SelectWhole(); });
+  if (long_ && allSelected_) {
+    rebind("edit-copy", [this] { CopyWhole(); });
+    rebind("edit-cut", [this] { CopyWhole(); Show(QString(), 0); });
+    rebind("edit-delete", [this] { Show(QString(), 0); });
+  }
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
+}
+
+void TEdit::dropEvent(QDropEvent* event) {
+  // Text dragged within the field is moved by the line edit itself.
+  if (event->source() == this || !event->mimeData()->hasText() || isReadOnly()) return QLineEdit::dropEvent(event);
+  deselect();
+  allSelected_ = false;
+  setCursorPosition(cursorPositionAt(event->position().toPoint()));
+  Paste(event->mimeData()->text());
+  event->acceptProposedAction();
+  setFocus(Qt::MouseFocusReason);
 }
 
 TButton::TButton(QWidget* parent) : QPushButton(parent) {

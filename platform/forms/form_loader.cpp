@@ -44,10 +44,15 @@ bool IsIdentifier(std::string_view s, bool dotted = false) {
 class Parser {
  public:
   Parser(std::string_view resource, std::string_view text) : resource_(resource) {
+    if (text.starts_with(kUtf8Bom)) text.remove_prefix(kUtf8Bom.size());  // editors may write one
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))
+      Fail(resource_, 1, "the description is UTF-16; it must be UTF-8");
     for (std::size_t start = 0; start <= text.size();) {
       std::size_t end = text.find('\n', start);
       if (end == std::string_view::npos) end = text.size();
-      lines_.push_back(Trim(text.substr(start, end - start)));
+      const std::string_view raw = text.substr(start, end - start);
+      lines_.push_back(Trim(raw));
+      indents_.push_back(raw.find_first_not_of(" \t"));
       start = end + 1;
     }
   }
@@ -83,11 +88,22 @@ class Parser {
     if (!IsIdentifier(object.name) || !IsIdentifier(object.className))
       Fail(resource_, line, "expected 'object Name: Class'");
 
+    const std::size_t indent = indents_[next_ - 1];
+    std::map<std::string, int, std::less<>> seen;  // property name -> its line
     for (;;) {
       SkipBlank();
-      if (next_ >= lines_.size()) Fail(resource_, line, "object " + object.name + " has no 'end'");
+      if (next_ >= lines_.size()) {
+        // The 'end' that closed an inner object may have been this one's: the
+        // object whose 'end' is indented unlike its header is the one that lacks it.
+        if (misclosedLine_ != 0) Fail(resource_, misclosedLine_, "object " + misclosedName_ + " has no 'end'");
+        Fail(resource_, line, "object " + object.name + " has no 'end'");
+      }
       const std::string_view text = lines_[next_];
       if (text == "end") {
+        if (indents_[next_] != indent && misclosedLine_ == 0) {
+          misclosedLine_ = line;
+          misclosedName_ = object.name;
+        }
         ++next_;
         return object;
       }
@@ -95,7 +111,12 @@ class Parser {
         object.children.push_back(ParseObject(depth + 1));
         continue;
       }
-      object.properties.push_back(ParseProperty(text, LineNumber()));
+      DescriptionProperty property = ParseProperty(text, LineNumber());
+      const auto [earlier, first] = seen.emplace(property.name, property.line);
+      if (!first)
+        Fail(resource_, property.line,
+             property.name + " is set twice (first on line " + std::to_string(earlier->second) + ")");
+      object.properties.push_back(std::move(property));
       ++next_;
     }
   }
@@ -155,9 +176,15 @@ class Parser {
     return value;
   }
 
+  static constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
   std::string_view resource_;
   std::vector<std::string_view> lines_;
+  std::vector<std::size_t> indents_;  // of each line, as written
   std::size_t next_ = 0;
+  // The first object closed by an 'end' indented unlike its own header.
+  int misclosedLine_ = 0;
+  std::string misclosedName_;
 };
 
 // ---------------------------------------------------------------- checking
@@ -423,6 +450,20 @@ void Build(TForm& form, const std::string& name, const FormSettings& s, const st
   form.move(s.left, s.top);  // the position on the screen is not scaled
 }
 
+// The form's code uses every field and may call every handler: a field left
+// without its control, or a handler that no event reaches, is a broken form.
+void CheckEverythingPublishedIsBound(std::string_view resource, const PublishedTable& published,
+                                     const std::vector<ControlSettings>& controls) {
+  for (const PublishedField& field : published.fields) {
+    const bool bound = std::any_of(controls.begin(), controls.end(), [&](const ControlSettings& c) { return c.field == &field; });
+    if (!bound) throw FormError(std::string(resource) + ": no object for the published field " + field.name);
+  }
+  for (const PublishedMethod& method : published.methods) {
+    const bool bound = std::any_of(controls.begin(), controls.end(), [&](const ControlSettings& c) { return c.onClick == &method; });
+    if (!bound) throw FormError(std::string(resource) + ": no event is bound to the published handler " + method.name);
+  }
+}
+
 }  // namespace
 
 DescriptionObject ParseDescription(std::string_view resource, std::string_view text) {
@@ -441,6 +482,7 @@ void LoadForm(TForm& form, std::string_view resource, std::string_view text) {
     names.push_back(child.name);
     controls.push_back(checker.CheckControl(child));
   }
+  CheckEverythingPublishedIsBound(resource, form.Published(), controls);
   Build(form, root.name, settings, controls);
 }
 

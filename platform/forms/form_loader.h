@@ -11,20 +11,22 @@
 //       OnClick = Button1Click    an event bound to a published handler
 //     end
 //   end
+// A UTF-8 byte-order mark is skipped; a property set twice in one object is a fault.
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/runtime/exceptions.h"
+#include "platform/forms/startup.h"
 
 namespace forms {
 
 class TForm;
 
-// A description that cannot be loaded; the message names the resource and line.
-class FormError : public runtime::Exception {
+// A description that cannot be loaded; the message names the resource, the
+// line where there is one, and the object, property or name at fault.
+class FormError : public StartupError {
  public:
-  using Exception::Exception;
+  using StartupError::StartupError;
 };
 
 struct DescriptionValue {
@@ -53,7 +55,8 @@ struct DescriptionObject {
 DescriptionObject ParseDescription(std::string_view resource, std::string_view text);
 
 // Parses and checks the whole description first (classes, properties, values,
-// fields, handlers), then creates the controls into `form`, sets their
+// fields, handlers; every published field needs its object and every published
+// handler an event bound to it), then creates the controls into `form`, sets their
 // properties, binds the published fields and each OnClick. A description with
 // any fault raises FormError and leaves the form untouched.
 void LoadForm(TForm& form, std::string_view resource, std::string_view text);

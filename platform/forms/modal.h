@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include "platform/forms/application.h"
+
 namespace forms {
 
 // Shows `box` application-modal and waits until it is dismissed; then the
@@ -12,6 +14,7 @@ namespace forms {
 // Activation arrives asynchronously: right after one box is dismissed no window
 // may count as active yet, and then the main window is where the user was.
 inline void ExecModal(QDialog& box, QWidget* mainWindow) {
+  if (Application != nullptr && Application->Terminated()) return;  // the program is ending
   QWidget* active = QApplication::activeWindow();
   const QPointer<QWidget> previouslyActive = active != nullptr && active->isVisible() ? active : mainWindow;
   box.setWindowModality(Qt::ApplicationModal);

@@ -12,12 +12,14 @@ namespace runtime {
 namespace {
 
 // Converts with iconv, replacing each character that cannot be converted (or
-// cannot be read) with '?' and going on after it.
-std::string Convert(std::string_view in, const char* to, const char* from, std::size_t badStep) {
+// cannot be read) with '?' and going on after it. `expectedSize` is what the
+// output is first given room for; it grows should that not do.
+std::string Convert(std::string_view in, const char* to, const char* from, std::size_t badStep,
+                    std::size_t expectedSize) {
   const iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error(std::string("no iconv conversion from ") + from + " to " + to);
   std::string out;
-  out.resize(in.size() * 4 + 16);
+  out.resize(expectedSize + 16);
   char* src = const_cast<char*>(in.data());
   std::size_t srcLeft = in.size();
   char* dst = out.data();
@@ -30,7 +32,7 @@ std::string Convert(std::string_view in, const char* to, const char* from, std::
   };
   while (srcLeft > 0) {
     if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<std::size_t>(-1)) break;
-    if (errno == E2BIG) {  // cannot happen with 4 bytes a character, but stay safe
+    if (errno == E2BIG) {
       grow();
       continue;
     }
@@ -75,11 +77,17 @@ Cp1250String ToCp1250(std::string_view text, const char* fromCharset) {
   throw std::runtime_error(std::string("no conversion from ") + fromCharset + " to WINDOWS-1250");
 }
 #else
-Cp1250String Utf8ToCp1250(std::string_view utf8) { return Convert(utf8, "WINDOWS-1250", "UTF-8", 4); }
-std::string Cp1250ToUtf8(std::string_view cp1250) { return Convert(cp1250, "UTF-8", "WINDOWS-1250", 1); }
+// Every UTF-8 character is at least one byte and becomes one byte ('?' included).
+Cp1250String Utf8ToCp1250(std::string_view utf8) { return Convert(utf8, "WINDOWS-1250", "UTF-8", 4, utf8.size()); }
+// ASCII stays one byte; every other character becomes at most three.
+std::string Cp1250ToUtf8(std::string_view cp1250) {
+  std::size_t high = 0;
+  for (const char c : cp1250) high += static_cast<unsigned char>(c) >= 0x80;
+  return Convert(cp1250, "UTF-8", "WINDOWS-1250", 1, cp1250.size() + 2 * high);
+}
 Cp1250String ToCp1250(std::string_view text, const char* fromCharset) {
   const bool utf8 = std::string_view(fromCharset) == "UTF-8";
-  return Convert(text, "WINDOWS-1250", fromCharset, utf8 ? 4 : 1);
+  return Convert(text, "WINDOWS-1250", fromCharset, utf8 ? 4 : 1, text.size());
 }
 #endif
 

@@ -22,10 +22,14 @@ std::size_t FirstCharacterLength(const std::string& s, const std::string& codese
 }  // namespace
 
 char DecimalSeparatorOf(const char* localeName) {
-  const locale_t loc = newlocale(LC_NUMERIC_MASK | LC_CTYPE_MASK, localeName, static_cast<locale_t>(nullptr));
+  // The numeric category alone (for "" the environment's LC_ALL, else
+  // LC_NUMERIC, else LANG): another category that names a locale not
+  // installed must not take the separator with it. Its symbol is written in
+  // the numeric locale's own codeset.
+  const locale_t loc = newlocale(LC_NUMERIC_MASK, localeName, static_cast<locale_t>(nullptr));
   if (loc == static_cast<locale_t>(nullptr)) return kDefaultSeparator;
   const std::string symbol = nl_langinfo_l(RADIXCHAR, loc);
-  const std::string codeset = nl_langinfo_l(CODESET, loc);
+  const std::string codeset = nl_langinfo_l(_NL_NUMERIC_CODESET, loc);
   freelocale(loc);
   if (symbol.empty()) return kDefaultSeparator;
 

@@ -5,7 +5,9 @@ namespace runtime {
 // The first character of the decimal symbol of the named locale, in
 // Windows-1250; '.' when the locale is not installed, gives no symbol, or its
 // symbol has no single-byte form. "" names the user's settings (LC_ALL,
-// LC_NUMERIC, LANG). Reads them afresh on every call and changes no global state.
+// LC_NUMERIC, LANG, the first one set; only the numeric category is read, so
+// LC_CTYPE or others naming a locale that is not installed do not matter).
+// Reads them afresh on every call and changes no global state.
 // Ex: "cs_CZ.UTF-8" -> ','; "C" -> '.'; "xx_XX" -> '.'.
 char DecimalSeparatorOf(const char* localeName);
 

@@ -1,5 +1,7 @@
 #pragma once
 // Storing an extended intermediate into a 64-bit double variable.
+#include <optional>
+
 #include "extended.h"
 
 namespace runtime {
@@ -9,5 +11,8 @@ namespace runtime {
 // would; underflow quietly gives a denormal or zero, as its masked fault does.
 // Ex: StoreDouble(10^400) throws; StoreDouble(10^-400) == 0.0.
 double StoreDouble(Extended value);
+
+// As StoreDouble, but an overflow gives nothing instead of raising EOverflow.
+std::optional<double> TryStoreDouble(Extended value);
 
 }  // namespace runtime

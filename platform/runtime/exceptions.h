@@ -1,6 +1,8 @@
 #pragma once
 // The errors that the conversions and the floating-point stores raise.
+#include <cstddef>
 #include <exception>
+#include <string_view>
 #include <utility>
 
 #include "extended.h"
@@ -22,7 +24,7 @@ class Exception : public std::exception {
 // Ex: "abc" -> message "'abc' is not a valid floating point value".
 class EConvertError : public Exception {
  public:
-  explicit EConvertError(const Cp1250String& text);
+  explicit EConvertError(std::string_view text);
 };
 
 // A value stored into a double that lies beyond the double range.
@@ -35,5 +37,15 @@ class EOverflow : public Exception {
 // last character's code is above that of "." (46), so "abc" -> "abc." while
 // "done." and "what!" stay as they are. Codes are unsigned bytes.
 Cp1250String ErrorDisplayText(const Cp1250String& message);
+
+// What a box shows of a text that may be huge (an entry pasted in whole): its
+// first kShownHead characters, an ellipsis (0x85) and its last kShownTail, so
+// that the box stays small and the message's end readable. The error itself
+// keeps its whole message. Shorter texts are kept as they are.
+// Ex: "'" + a million "7" + "' is not a valid floating point value."
+//   -> "'" + 47 "7" + "\x85" + "77' is not a valid floating point value."
+inline constexpr std::size_t kShownHead = 48;
+inline constexpr std::size_t kShownTail = 40;
+Cp1250String ElideForDisplay(std::string_view text);
 
 }  // namespace runtime

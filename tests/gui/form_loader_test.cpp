@@ -84,11 +84,14 @@ TEST(FormLoader, ScalesTheLayoutByTheRealTextHeight) {
   ClientHeight = 100
   Left = 50
   Top = 60
+  object Edit1: TEdit
+  end
   object Button1: TButton
     Left = 10
     Top = 20
     Width = 80
     Height = 40
+    OnClick = Button1Click
   end
 end
 )");
@@ -136,6 +139,28 @@ TEST(FormLoader, RefusesBrokenDescriptionsNamingTheLine) {
        "TEST line 3: TButton cannot hold controls"},
       {"negative width", "object T: TTestForm\n object B: TButton\n  Width = -5\n end\nend\n",
        "TEST line 3: Width must be at least 0"},
+      // The object whose 'end' is missing is named, not the form that ran out of lines.
+      {"inner end missing", "object T: TTestForm\n  object Edit1: TEdit\n    Left = 1\nend\n",
+       "TEST line 2: object Edit1 has no 'end'"},
+      {"inner end missing before a sibling",
+       "object T: TTestForm\n  object Edit1: TEdit\n  object Button1: TButton\n  end\nend\n",
+       "TEST line 2: object Edit1 has no 'end'"},
+      {"UTF-16 text", "\xFF\xFEo\0b\0", "TEST line 1: the description is UTF-16; it must be UTF-8"},
+      {"property set twice", "object T: TTestForm\n Left = 1\n Top = 2\n Left = 3\nend\n",
+       "TEST line 4: Left is set twice (first on line 2)"},
+      {"control property set twice",
+       "object T: TTestForm\n object Button1: TButton\n  OnClick = Button1Click\n  OnClick = Button1Click\n end\nend\n",
+       "TEST line 4: OnClick is set twice (first on line 3)"},
+      // What the form's code relies on must all be there.
+      {"published field without object",
+       "object T: TTestForm\n object Button1: TButton\n  OnClick = Button1Click\n end\nend\n",
+       "TEST: no object for the published field Edit1"},
+      {"published field under another name",
+       "object T: TTestForm\n object Edit2: TEdit\n end\n object Button1: TButton\n  OnClick = Button1Click\n end\nend\n",
+       "TEST: no object for the published field Edit1"},
+      {"published handler never bound",
+       "object T: TTestForm\n object Edit1: TEdit\n end\n object Button1: TButton\n end\nend\n",
+       "TEST: no event is bound to the published handler Button1Click"},
   };
   for (const Row& r : rows) {
     TTestForm form;
@@ -151,6 +176,13 @@ TEST(FormLoader, RefusesBrokenDescriptionsNamingTheLine) {
     EXPECT_EQ(form.Edit1, nullptr) << r.name;
     EXPECT_EQ(form.windowTitle(), titleBefore) << r.name;
   }
+}
+
+TEST(FormLoader, SkipsAUtf8ByteOrderMark) {
+  TTestForm form;
+  LoadForm(form, "TEST", std::string("\xEF\xBB\xBF") + kGood);
+  ASSERT_NE(form.Edit1, nullptr);
+  EXPECT_EQ(form.windowTitle(), "It's a test");
 }
 
 TEST(FormLoader, DeepNestingIsRefusedNotOverflowed) {

@@ -220,14 +220,17 @@ TEST_F(MainWindow, EnterAfterAClickRepeatsTheComputation) {
   EXPECT_EQ(watcher.Texts(), QStringList{kNotPositive});
 }
 
+// The whole entry is converted; the error box shows its beginning and the message's end.
+// (The full stop comes after the message's last 40 characters.)
 TEST_F(MainWindow, LongEntriesAreTakenWhole) {
   const QString digits(100000, '7');
   Form1->Edit1->setFocus(Qt::OtherFocusReason);
   Form1->Edit1->setText(digits);
   EXPECT_EQ(Form1->Edit1->text().size(), digits.size());
-  const QStringList boxes = Compute(digits);
-  ASSERT_EQ(boxes.size(), 1);
-  EXPECT_EQ(boxes[0], "error: '" + digits + "' is not a valid floating point value.");
+  EXPECT_EQ(Compute(digits), QStringList{"error: '" + digits.left(47) + QChar(0x2026) +
+                                         "777' is not a valid floating point value."});
+  EXPECT_EQ(Compute(digits + "e-99999"), QStringList{"error: '" + digits.left(47) + QChar(0x2026) +
+                                                     "999' is not a valid floating point value."});
 }
 
 // A change of regional settings announced to the application re-reads the separator.

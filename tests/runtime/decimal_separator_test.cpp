@@ -34,6 +34,40 @@ TEST(DecimalSeparator, FollowsTheEnvironment) {
   EXPECT_EQ(runtime::UserDecimalSeparator(), ',');
   ::unsetenv("LC_NUMERIC");
   EXPECT_EQ(runtime::UserDecimalSeparator(), '.');
+  ::unsetenv("LANG");
+}
+
+// Only the numeric category counts, with LC_ALL before LC_NUMERIC before LANG.
+TEST(DecimalSeparator, ReadsTheNumericCategoryAlone) {
+  struct Row {
+    const char* lcAll;
+    const char* lcNumeric;
+    const char* lcCtype;
+    const char* lang;
+    char separator;
+  };
+  const Row rows[] = {
+      {nullptr, "cs_CZ.UTF-8", "xx_XX", "C", ','},  // another category not installed
+      {nullptr, "cs_CZ.UTF-8", nullptr, "en_US.UTF-8", ','},
+      {nullptr, nullptr, "cs_CZ.UTF-8", "en_US.UTF-8", '.'},
+      {nullptr, nullptr, "xx_XX", "de_DE.UTF-8", ','},
+      {"en_US.UTF-8", "cs_CZ.UTF-8", nullptr, "cs_CZ.UTF-8", '.'},
+      {nullptr, "xx_XX.UTF-8", nullptr, "cs_CZ.UTF-8", '.'},  // the numeric locale is not installed
+  };
+  const auto set = [](const char* name, const char* value) {
+    if (value != nullptr) ::setenv(name, value, 1);
+    else ::unsetenv(name);
+  };
+  for (const Row& r : rows) {
+    set("LC_ALL", r.lcAll);
+    set("LC_NUMERIC", r.lcNumeric);
+    set("LC_CTYPE", r.lcCtype);
+    set("LANG", r.lang);
+    EXPECT_EQ(runtime::UserDecimalSeparator(), r.separator)
+        << (r.lcAll ? r.lcAll : "-") << " " << (r.lcNumeric ? r.lcNumeric : "-") << " "
+        << (r.lcCtype ? r.lcCtype : "-") << " " << (r.lang ? r.lang : "-");
+  }
+  for (const char* name : {"LC_ALL", "LC_NUMERIC", "LC_CTYPE", "LANG"}) ::unsetenv(name);
 }
 
 }  // namespace

@@ -27,4 +27,22 @@ TEST(ErrorDisplayText, AddsAFullStopByTheLastCharacterCode) {
   for (const Row& r : rows) EXPECT_EQ(runtime::ErrorDisplayText(r.message), r.shown) << r.message;
 }
 
+// A huge entry is shown by its beginning, an ellipsis and the message's end.
+TEST(ElideForDisplay, KeepsTheBeginningAndTheEnd) {
+  const std::string end = "' is not a valid floating point value.";
+  const std::string entry(10'000'000, '7');
+  const std::string shown = runtime::ElideForDisplay("'" + entry + end);
+  EXPECT_EQ(shown, "'" + std::string(47, '7') + "\x85" + "77" + end);
+  struct Row {
+    std::size_t length;
+    bool elided;
+  };
+  const Row rows[] = {{0, false}, {89, false}, {90, true}, {1000, true}};  // 48 + 1 + 40 kept whole
+  for (const Row& r : rows) {
+    const std::string text(r.length, 'x');
+    EXPECT_EQ(runtime::ElideForDisplay(text) != text, r.elided) << r.length;
+    EXPECT_LE(runtime::ElideForDisplay(text).size(), 89u) << r.length;
+  }
+}
+
 }  // namespace

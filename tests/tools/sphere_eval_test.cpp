@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -82,7 +83,11 @@ TEST(SphereEval, SeparatorFromOptionOrLocale) {
 }
 
 TEST(SphereEval, BadOptionsExitWithTwo) {
-  const char* rows[] = {"--separator", "--separator ab", "--separator '日'", "--bogus", "x"};
+  const char* rows[] = {"--separator", "--separator ab", "--separator '日'", "--bogus", "x",
+                        // separators that would make entries ambiguous or invisible
+                        "--separator 1", "--separator 0", "--separator e", "--separator E", "--separator +",
+                        "--separator -", "--separator ' '", "--separator \"$(printf '\\t')\"",
+                        "--separator \"$(printf '\\001')\"", "--separator \"$(printf '\\177')\""};
   for (const char* args : rows) {
     const ToolRun r = RunTool(args, "1\n");
     EXPECT_EQ(r.exitCode, 2) << args;
@@ -90,6 +95,65 @@ TEST(SphereEval, BadOptionsExitWithTwo) {
     EXPECT_NE(r.err.find("usage"), std::string::npos) << args;
   }
   EXPECT_EQ(RunTool("--separator 'ě'", "2ě5\n").exitCode, 0);
+}
+
+// Output that cannot be written and input that cannot be read are errors, not a quiet success.
+TEST(SphereEval, InputAndOutputErrorsExitWithOne) {
+  struct Row {
+    const char* name;
+    const char* redirections;
+    const char* message;
+  };
+  const Row rows[] = {
+      {"output to a full device", "<\"$IN\" >/dev/full", "sphere-eval: standard output: No space left on device\n"},
+      {"output closed", "<\"$IN\" >&-", "sphere-eval: standard output: Bad file descriptor\n"},
+      {"output closed, no input", "</dev/null >&-", "sphere-eval: standard output: Bad file descriptor\n"},
+      {"input a directory", "</ >/dev/null", "sphere-eval: standard input: Is a directory\n"},
+      {"input closed", "<&- >/dev/null", "sphere-eval: standard input: Bad file descriptor\n"},
+  };
+  const std::string dir = ::testing::TempDir();
+  std::ofstream(dir + "/sphere_eval_io_in") << "1\nabc\n";
+  for (const Row& r : rows) {
+    const std::string err = dir + "/sphere_eval_io_err";
+    const std::string cmd = "IN='" + dir + "/sphere_eval_io_in'; " SPHERE_EVAL " --separator , " +
+                            std::string(r.redirections) + " 2>'" + err + "'";
+    const int status = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << r.name << ": status " << status;
+    EXPECT_EQ(ReadFile(err), r.message) << r.name;
+  }
+}
+
+// Each answer is out before the next line is read: a co-process gets it at once.
+TEST(SphereEval, AnswersEachLineBeforeReadingTheNext) {
+  int toTool[2], fromTool[2];
+  ASSERT_EQ(::pipe(toTool), 0);
+  ASSERT_EQ(::pipe(fromTool), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::dup2(toTool[0], 0);
+    ::dup2(fromTool[1], 1);
+    for (int fd : {toTool[0], toTool[1], fromTool[0], fromTool[1]}) ::close(fd);
+    ::execl(SPHERE_EVAL, SPHERE_EVAL, "--separator", ",", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(toTool[0]);
+  ::close(fromTool[1]);
+  std::FILE* answers = ::fdopen(fromTool[0], "r");
+  const auto readLine = [answers] {
+    char buf[256];
+    return std::fgets(buf, sizeof buf, answers) ? std::string(buf) : std::string("(end of output)");
+  };
+  ASSERT_EQ(::write(toTool[1], "abc\n", 4), 4);  // the input stays open: the tool must not wait for its end
+  EXPECT_EQ(readLine(), "error\t'abc' is not a valid floating point value.\n");
+  EXPECT_EQ(readLine(), "state\t0x0p+0\t0x0p+0\t0x0p+0\n");
+  ASSERT_EQ(::write(toTool[1], "-1\n", 3), 3);
+  EXPECT_EQ(readLine(), "message\tPoloměr koule musí být kladný! Chcete poloměr zadat znovu?\n");
+  ::close(toTool[1]);
+  std::fclose(answers);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status)) << status;
 }
 
 TEST(SphereEval, TenMegabyteLine) {

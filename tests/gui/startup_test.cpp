@@ -1,0 +1,53 @@
+// A program that cannot start says why in one line and exits with 1: no
+// abort, no core dump.
+#include "platform/forms/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "platform/forms/application.h"
+#include "platform/forms/form.h"
+
+namespace {
+
+// Its description (the resource "forms/TBROKEN") sets a property it lacks.
+class TBroken : public forms::TForm {
+ public:
+  std::string ClassName() const override { return "TBroken"; }
+  const forms::PublishedTable& Published() const override {
+    static const forms::PublishedTable table;
+    return table;
+  }
+};
+TBroken* Broken1 = nullptr;
+
+[[noreturn]] void Start(int (*entry)()) { std::exit(forms::StartProgram("/usr/bin/koule", entry)); }
+
+TEST(StartupDeathTest, AFailureToStartIsOneLineAndExitCodeOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Row {
+    const char* name;
+    int (*entry)();
+    const char* line;
+  };
+  const Row rows[] = {
+      {"refused form description",
+       [] {
+         forms::Application->CreateForm(Broken1);
+         return forms::Application->Run();
+       },
+       "koule: TBROKEN line 3: TBroken has no property Foo\n"},
+      {"out of memory", []() -> int { throw std::bad_alloc(); }, "koule: out of memory\n"},
+      {"the program's own error", []() -> int { throw runtime::Exception("Chyba \x9A"); },
+       "koule: Chyba š\n"},
+  };
+  for (const Row& r : rows) EXPECT_EXIT(Start(r.entry), testing::ExitedWithCode(1), r.line) << r.name;
+}
+
+TEST(Startup, TheEntryCodesResultIsTheExitCode) {
+  EXPECT_EXIT(Start([] { return 0; }), testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# The real program in a real X server against other X clients: a paste with
+# line breaks takes the first line; a box destroyed from outside counts as
+# dismissed; the main window destroyed from outside ends the program with 0.
+#   outside_smoke.sh PATH-TO-KOULE PATH-TO-CLIPBOARD-TOOL
+set -euo pipefail
+program=$1
+clipboard=$2
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  [ -n "${KEEP_LOG:-}" ] && cat "$work/app.log" >&2
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Fonts pinned: the layout, and so where the clicks land, does not depend on the machine.
+mkdir -p "$work/fontcache"
+cat >"$work/fonts.conf" <<CONF
+<?xml version="1.0"?>
+<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>$work/fontcache</cachedir></fontconfig>
+CONF
+export FONTCONFIG_FILE=$work/fonts.conf LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")"
+
+"$program" >"$work/app.log" 2>&1 &
+app_pid=$!
+pids+=($app_pid)
+
+visible() { (xdotool search --onlyvisible --name '^koule$' 2>/dev/null || true); }
+wait_windows() {
+  for _ in $(seq 200); do
+    [ "$(visible | wc -l)" -eq "$1" ] && return 0
+    sleep 0.05
+  done
+  fail "expected $1 visible windows, saw $(visible | wc -l)"
+}
+# Waits for a visible box other than the main window and $1; prints it.
+wait_box() {
+  for _ in $(seq 200); do
+    for w in $(visible); do
+      if [ "$w" != "$main" ] && [ "$w" != "${1:-}" ]; then echo "$w"; return 0; fi
+    done
+    sleep 0.05
+  done
+  fail "no box appeared"
+}
+wait_gone() {
+  for _ in $(seq 200); do visible | grep -qx "$1" || return 0; sleep 0.05; done
+  fail "window $1 stayed"
+}
+
+wait_windows 1
+main=$(visible)
+eval "$(xdotool getwindowgeometry --shell "$main")"
+field() { xdotool mousemove $((X + 40)) $((Y + 34)) click 1; }
+compute() { xdotool mousemove $((X + 140)) $((Y + 64)) click 1; }
+
+# A spreadsheet cell: the number, CR LF, more. The field takes "2.5" only.
+"$clipboard" own "$(printf '2.5\r\nnext line')" >"$work/owner" 2>/dev/null &
+owner=$!
+pids+=($owner)
+for _ in $(seq 100); do grep -q ready "$work/owner" 2>/dev/null && break; sleep 0.05; done
+field
+xdotool key ctrl+v
+sleep 0.2
+kill "$owner"
+xdotool key ctrl+a ctrl+c
+sleep 0.2
+pasted=$("$clipboard" print)
+[ "$pasted" = "2.5" ] || fail "the field holds '$pasted', not '2.5'"
+
+# The volume box destroyed by another client: the surface box follows, and
+# after it the main window takes input again.
+compute
+volume=$(wait_box)
+xdotool windowclose "$volume"
+surface=$(wait_box "$volume")
+sleep 0.2
+xdotool key Return
+wait_gone "$surface"
+wait_windows 1
+
+# The main window destroyed while a box is open: the program ends, with 0.
+compute
+wait_box >/dev/null
+xdotool windowclose "$main"
+for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$app_pid" 2>/dev/null && fail "the program did not end"
+set +e
+wait "$app_pid"
+code=$?
+set -e
+[ "$code" -eq 0 ] || fail "exit code $code"
+echo "outside smoke test passed"
