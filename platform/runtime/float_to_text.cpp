@@ -1,5 +1,6 @@
 #include "float_to_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -139,15 +140,21 @@ char* WriteScientific(char* out, const Decimal& d, char separator) {
 }  // namespace
 
 Cp1250String FloatToText(Extended value, char decimalSeparator) {
+  char buffer[kFloatTextCapacity];
+  return Cp1250String(buffer, WriteFloatText(value, decimalSeparator, buffer));
+}
+
+char* WriteFloatText(Extended value, char decimalSeparator, char* out) {
   // Classified from the bits: cheaper than the processor's own examination.
   const ExtendedFields f = Fields(value);
-  char buffer[48];
-  char* out = buffer;
   if (f.biasedExponent == kInfinityExponent) {
-    if ((f.significand << 1) != 0) return "NAN";
-    return f.negative ? "-INF" : "INF";
+    if ((f.significand << 1) != 0) return std::copy_n("NAN", 3, out);
+    return f.negative ? std::copy_n("-INF", 4, out) : std::copy_n("INF", 3, out);
   }
-  if (f.significand == 0) return "0";
+  if (f.significand == 0) {
+    *out = '0';
+    return out + 1;
+  }
   if (f.negative) *out++ = '-';
   const Extended magnitude = f.negative ? -value : value;
   const int binaryExponent = f.biasedExponent != 0 ? f.biasedExponent - kExponentBias : std::ilogb(magnitude);
@@ -159,7 +166,7 @@ Cp1250String FloatToText(Extended value, char decimalSeparator) {
   } else {
     out = WriteScientific(out, d, decimalSeparator);
   }
-  return Cp1250String(buffer, out);
+  return out;
 }
 
 }  // namespace runtime
