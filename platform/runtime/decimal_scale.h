@@ -1,6 +1,8 @@
 #pragma once
 // Multiplying an extended value by a power of ten with one rounding.
 #include <array>
+#include <bit>
+#include <cstring>
 #include <cstdint>
 #include <utility>
 
@@ -11,20 +13,45 @@ namespace runtime {
 // 10^0 .. 10^27 are exact in extended: 10^27 = 2^27 * 5^27 and 5^27 < 2^64.
 inline constexpr int kMaxExactPowerOfTen = 27;
 
+// A finite nonzero value as significand * 2^exponent, the significand's top
+// bit set: the integers the conversions compute on.
+struct BinaryNumber {
+  std::uint64_t significand;
+  std::int64_t exponent;
+};
+
+// w * 10^k rounded to a 64-bit significand, ties to even, decided from the
+// 128-bit truncated power of five 5^k: the two 64x64 products w * 5^k carry 63
+// guard bits beyond the rounding bit, and only a product within a few units
+// of the last guard bit of a tie or of the next significand is left
+// undecided (never for 0 <= k <= 55, where the power is exact, nor for
+// 10^-27 <= 10^k < 1 where w is a multiple of 5^-k). Undecided outside
+// the table's range [-4960, 4970]. The exponent range is not checked.
+// Ex: DecideScaledSignificand(25, -1) == {0xA000000000000000, -62, true} (2.5).
+struct ScaledSignificand {
+  BinaryNumber value;
+  bool decided;
+};
+ScaledSignificand DecideScaledSignificand(std::uint64_t w, std::int64_t k);
+
 // x * 10^k rounded once to the nearest extended value (ties to even), for a
 // finite x >= 0. Gradual underflow gives denormals or 0; a result beyond the
-// extended range gives +infinity.
+// extended range gives +infinity. Decided as above, else exactly.
 // Ex: ScaleByPowerOfTen(5, -1) == 0.5L; ScaleByPowerOfTen(1, 5000) == +inf.
-inline Extended ScaleByPowerOfTen(Extended x, std::int64_t k);
-// The same with exact big-integer arithmetic, for any k.
+Extended ScaleByPowerOfTen(Extended x, std::int64_t k);
+// The same for an integer x.
+Extended ScaleIntegerByPowerOfTen(std::uint64_t x, std::int64_t k);
+// The same with exact big-integer arithmetic only, for any k.
 Extended ScaleByPowerOfTenSlowly(Extended x, std::int64_t k);
 
 // The integer nearest (ties to even) to ScaleByPowerOfTen(x, k), for results
-// below 2^60. Faster than rounding the scaled value: where the scale needs two
-// exact powers, both roundings together move the product by at most 1/8 for
-// results below 2^60, so only products within 1/4 of a half need the exact path.
-// Ex: ScaledToInteger(4.1866666666666666669L, 17) == 418666666666666667.
-std::int64_t ScaledToIntegerSlowly(Extended x, std::int64_t k);
+// below 2^63: the rounding to 64 bits is decided as above, the one to an
+// integer is then exact.
+// Ex: ScaledToInteger(BinaryOf(4.1866666666666666669L), 17) == 418666666666666667.
+std::uint64_t ScaledToInteger(BinaryNumber x, std::int64_t k);
+
+// Whether x >= 10^j, for -4960 < j <= 4970.
+bool AtLeastPowerOfTen(BinaryNumber x, std::int64_t j);
 
 namespace detail {
 constexpr Extended MakePowerOfTen(int k) { return k == 0 ? 1 : 10 * MakePowerOfTen(k - 1); }
@@ -46,19 +73,16 @@ inline std::int64_t RoundToInteger(Extended x) {
   return n;
 }
 
-inline Extended ScaleByPowerOfTen(Extended x, std::int64_t k) {
-  // A single hardware multiply or divide by an exact power is already correctly rounded.
-  if (k >= 0 && k <= kMaxExactPowerOfTen) return x * ExactPowerOfTen(static_cast<int>(k));
-  if (k < 0 && k >= -kMaxExactPowerOfTen) return x / ExactPowerOfTen(static_cast<int>(-k));
-  return ScaleByPowerOfTenSlowly(x, k);
-}
-
-// The integer nearest to x * 10^k rounded once, see ScaledToIntegerSlowly; one
-// exact power needs just one rounding multiply or divide.
-inline std::int64_t ScaledToInteger(Extended x, std::int64_t k) {
-  if (k >= 0 && k <= kMaxExactPowerOfTen) return RoundToInteger(x * ExactPowerOfTen(static_cast<int>(k)));
-  if (k < 0 && k >= -kMaxExactPowerOfTen) return RoundToInteger(x / ExactPowerOfTen(static_cast<int>(-k)));
-  return ScaledToIntegerSlowly(x, k);
+// The fields of a finite nonzero extended value, denormals normalised.
+inline BinaryNumber BinaryOf(Extended x) {
+  unsigned char bytes[sizeof(Extended)];
+  std::memcpy(bytes, &x, sizeof x);
+  std::uint64_t significand;
+  std::memcpy(&significand, bytes, sizeof significand);
+  const int biased = (bytes[9] & 0x7F) << 8 | bytes[8];
+  // Extended: value = significand * 2^(biased - 16383 - 63), a denormal's biased exponent read as 1.
+  const int shift = std::countl_zero(significand);
+  return {significand << shift, (biased == 0 ? 1 : biased) - 16446 - shift};
 }
 
 }  // namespace runtime

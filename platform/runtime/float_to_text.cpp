@@ -1,7 +1,6 @@
 #include "float_to_text.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -12,11 +11,10 @@ namespace {
 
 constexpr int kFormedDigits = 18;
 constexpr int kSignificantDigits = 15;
-constexpr std::int64_t kTenTo8 = 100'000'000;
-constexpr std::int64_t kTenTo15 = 1'000'000'000'000'000;
-constexpr std::int64_t kTenTo17 = 100'000'000'000'000'000;
-constexpr std::int64_t kTenTo18 = 1'000'000'000'000'000'000;
-// log10(2) ~ 646456993 / 2^31; the estimate below is refined against real powers anyway.
+constexpr std::uint64_t kTenTo8 = 100'000'000;
+constexpr std::uint64_t kTenTo15 = 1'000'000'000'000'000;
+constexpr std::uint64_t kTenTo18 = 1'000'000'000'000'000'000;
+// log10(2) ~ 646456993 / 2^31: floor(e * log10(2)) for every binary exponent of an extended value.
 constexpr std::int64_t kLog10Of2Times2To31 = 646456993;
 
 // The rounded decimal form of a positive value: digits d1 d2 ... (no trailing
@@ -28,60 +26,75 @@ struct Decimal {
   int exponent;
 };
 
-// The fields of an x87 extended value: 64-bit significand with explicit
-// integer bit, then sign and 15-bit biased exponent.
-struct ExtendedFields {
-  bool negative;
-  int biasedExponent;
-  std::uint64_t significand;
-};
-
-ExtendedFields Fields(Extended value) {
-  unsigned char bytes[sizeof(Extended)];
-  std::memcpy(bytes, &value, sizeof value);
-  ExtendedFields f;
-  std::memcpy(&f.significand, bytes, sizeof f.significand);
-  f.negative = (bytes[9] & 0x80) != 0;
-  f.biasedExponent = (bytes[9] & 0x7F) << 8 | bytes[8];
-  return f;
+// The first 18 significant digits of x as an integer in [10^17, 10^18), and
+// the decimal exponent of the first: x ~ digits * 10^(exponent - 17).
+std::uint64_t FormEighteenDigits(BinaryNumber x, int& exponent) {
+  // floor(log10 x) is floor(e * log10 2) or one more, for x in [2^e, 2^(e+1)).
+  exponent = static_cast<int>(((x.exponent + 63) * kLog10Of2Times2To31) >> 31);
+  if (AtLeastPowerOfTen(x, exponent + 1)) ++exponent;
+  std::uint64_t digits = ScaledToInteger(x, kFormedDigits - 1 - exponent);
+  if (digits >= kTenTo18) {  // rounded up to 10^18: one place further
+    ++exponent;
+    digits = ScaledToInteger(x, kFormedDigits - 1 - exponent);
+  }
+  return digits;
 }
 
-constexpr int kExponentBias = 16383;
-constexpr int kInfinityExponent = 0x7FFF;
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
-// The first 18 significant digits of `value` as an integer in [10^17, 10^18),
-// and the decimal exponent of the first: value ~ digits * 10^(exponent - 17).
-std::int64_t FormEighteenDigits(Extended value, int binaryExponent, int& exponent) {
-  exponent = static_cast<int>((binaryExponent * kLog10Of2Times2To31) >> 31);
-  // The estimate is the exponent or one below it; an exact power tells which, where there is one.
-  if (exponent + 1 >= 0 && exponent + 1 <= kMaxExactPowerOfTen && value >= ExactPowerOfTen(exponent + 1)) ++exponent;
-  for (;;) {
-    const std::int64_t digits = ScaledToInteger(value, kFormedDigits - 1 - exponent);
-    if (digits >= kTenTo18) {
-      ++exponent;
-    } else if (digits < kTenTo17) {
-      --exponent;
-    } else {
-      return digits;
-    }
+// Writes `n` (below 10^8) as exactly eight digits, two at a time without a
+// division: n / 10^6 as a fixed-point number with 56 fraction bits, whose
+// integer part is the first pair; times 100, the next; and so on. The factor
+// ceil(2^56 / 10^6) errs by less than 10^8 * 2^-56 < 1.4e-9 in n / 10^6, which
+// 100^3 makes 1.4e-3 of the last pair: never enough to reach the next digit.
+void WriteEightDigits(char* out, std::uint32_t n) {
+  constexpr std::uint64_t kFactor = ((1ULL << 56) + 999'999) / 1'000'000;
+  constexpr std::uint64_t kFraction = (1ULL << 56) - 1;
+  std::uint64_t y = n * kFactor;
+  for (int i = 0; i < 8; i += 2) {
+    std::memcpy(out + i, kPairs + 2 * (y >> 56), 2);
+    y = (y & kFraction) * 100;
   }
 }
 
-// Writes `n` (below 10^8) as exactly eight digits.
-void WriteEightDigits(char* out, std::uint32_t n) {
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
-  for (int i = 6; i >= 0; i -= 2, n /= 100) std::memcpy(out + i, kPairs + 2 * (n % 100), 2);
+// n / 10^k when 10^k divides n, else 0; 10^k = 2^k * 5^k, and for odd 5^k
+// the product with its inverse modulo 2^64 is the exact quotient or too large.
+template <int K>
+std::uint64_t ExactQuotientByPowerOfTen(std::uint64_t n) {
+  constexpr std::uint64_t kPowerOfFive = [] {
+    std::uint64_t p = 1;
+    for (int i = 0; i < K; ++i) p *= 5;
+    return p;
+  }();
+  constexpr std::uint64_t kInverse = [] {
+    std::uint64_t x = kPowerOfFive;  // right to 3 bits; Newton doubles them
+    for (int i = 0; i < 5; ++i) x *= 2 - kPowerOfFive * x;
+    return x;
+  }();
+  if ((n & ((1ULL << K) - 1)) != 0) return 0;
+  const std::uint64_t quotient = (n >> K) * kInverse;
+  return quotient <= ~std::uint64_t{0} / kPowerOfFive ? quotient : 0;
+}
+
+// How many decimal zeros end n (n > 0, at most 15 digits): 8, 4, 2, 1 at a time.
+int TrailingZeros(std::uint64_t n) {
+  int zeros = 0;
+  if (const std::uint64_t q = ExactQuotientByPowerOfTen<8>(n)) n = q, zeros += 8;
+  if (const std::uint64_t q = ExactQuotientByPowerOfTen<4>(n)) n = q, zeros += 4;
+  if (const std::uint64_t q = ExactQuotientByPowerOfTen<2>(n)) n = q, zeros += 2;
+  if (ExactQuotientByPowerOfTen<1>(n) != 0) zeros += 1;
+  return zeros;
 }
 
 // Rounds 18 digits to 15 on the 16th alone (halves up), then drops trailing zeros.
-Decimal RoundToSignificant(Extended value, int binaryExponent) {
+Decimal RoundToSignificant(BinaryNumber x) {
   Decimal d;  // filled below
-  const std::int64_t eighteen = FormEighteenDigits(value, binaryExponent, d.exponent);
-  std::int64_t fifteen = eighteen / 1000;
-  if ((eighteen / 100) % 10 >= 5) ++fifteen;
+  const std::uint64_t eighteen = FormEighteenDigits(x, d.exponent);
+  std::uint64_t fifteen = eighteen / 1000;
+  if (eighteen - fifteen * 1000 >= 500) ++fifteen;
   if (fifteen == kTenTo15) {  // 999...9 rounded up to 1000...0
     fifteen /= 10;
     ++d.exponent;
@@ -89,52 +102,48 @@ Decimal RoundToSignificant(Extended value, int binaryExponent) {
   WriteEightDigits(d.buffer, static_cast<std::uint32_t>(fifteen / kTenTo8));
   WriteEightDigits(d.buffer + 8, static_cast<std::uint32_t>(fifteen % kTenTo8));
   d.digits = d.buffer + 1;
-  d.count = kSignificantDigits;
-  while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
+  d.count = kSignificantDigits - TrailingZeros(fifteen);
   return d;
 }
 
-// Fixed notation: "123,45", "0,000123"; at most 15 integer digits, 4 leading zeros.
+char* Copy(char* out, const char* from, int count) {
+  std::memcpy(out, from, static_cast<std::size_t>(count));
+  return out + count;
+}
+
+// Fixed notation: "123,45", "0,000123"; at most 15 integer digits, 3 zeros after the separator.
 char* WriteFixed(char* out, const Decimal& d, char separator) {
   if (d.exponent < 0) {
-    *out++ = '0';
-    *out++ = separator;
-    for (int i = 0; i < -d.exponent - 1; ++i) *out++ = '0';
-    std::memcpy(out, d.digits, static_cast<std::size_t>(d.count));
-    return out + d.count;
+    const char lead[5] = {'0', separator, '0', '0', '0'};
+    std::memcpy(out, lead, sizeof lead);  // "0,000", of which 2 + (-exponent - 1) count
+    return Copy(out + 1 - d.exponent, d.digits, d.count);
   }
   const int integerDigits = d.exponent + 1;
-  for (int i = 0; i < integerDigits; ++i) *out++ = i < d.count ? d.digits[i] : '0';
-  if (d.count > integerDigits) {
-    *out++ = separator;
-    std::memcpy(out, d.digits + integerDigits, static_cast<std::size_t>(d.count - integerDigits));
-    out += d.count - integerDigits;
+  if (d.count <= integerDigits) {
+    std::memcpy(out, d.digits, kSignificantDigits);  // zeros past the count: the digits are dropped zeros
+    return out + integerDigits;
   }
-  return out;
+  out = Copy(out, d.digits, integerDigits);
+  *out++ = separator;
+  return Copy(out, d.digits + integerDigits, d.count - integerDigits);
 }
 
 // Scientific notation: "1,256E-5", "4E15", exponent without '+' or leading zeros.
 char* WriteScientific(char* out, const Decimal& d, char separator) {
-  *out++ = d.digits[0];
-  if (d.count > 1) {
-    *out++ = separator;
-    std::memcpy(out, d.digits + 1, static_cast<std::size_t>(d.count - 1));
-    out += d.count - 1;
-  }
+  *out = d.digits[0];
+  out[1] = separator;
+  out = d.count > 1 ? Copy(out + 2, d.digits + 1, d.count - 1) : out + 1;
   *out++ = 'E';
   int e = d.exponent;
   if (e < 0) {
     *out++ = '-';
     e = -e;
   }
-  char reversed[8];
-  int n = 0;
-  do {
-    reversed[n++] = static_cast<char>('0' + e % 10);
-    e /= 10;
-  } while (e > 0);
-  while (n > 0) *out++ = reversed[--n];
-  return out;
+  // At most four digits: the exponents of extended values lie within +-4951.
+  if (e >= 1000) out = Copy(out, kPairs + 2 * (e / 100), 2), e %= 100;
+  else if (e >= 100) *out++ = static_cast<char>('0' + e / 100), e %= 100;
+  else if (e < 10) return *out = static_cast<char>('0' + e), out + 1;
+  return Copy(out, kPairs + 2 * e, 2);
 }
 
 }  // namespace
@@ -146,27 +155,25 @@ Cp1250String FloatToText(Extended value, char decimalSeparator) {
 
 char* WriteFloatText(Extended value, char decimalSeparator, char* out) {
   // Classified from the bits: cheaper than the processor's own examination.
-  const ExtendedFields f = Fields(value);
-  if (f.biasedExponent == kInfinityExponent) {
-    if ((f.significand << 1) != 0) return std::copy_n("NAN", 3, out);
-    return f.negative ? std::copy_n("-INF", 4, out) : std::copy_n("INF", 3, out);
+  unsigned char bytes[sizeof(Extended)];
+  std::memcpy(bytes, &value, sizeof value);
+  const bool negative = (bytes[9] & 0x80) != 0;
+  const bool special = (bytes[9] & 0x7F) == 0x7F && bytes[8] == 0xFF;
+  std::uint64_t significand;
+  std::memcpy(&significand, bytes, sizeof significand);
+  if (special) {
+    if ((significand << 1) != 0) return Copy(out, "NAN", 3);
+    return negative ? Copy(out, "-INF", 4) : Copy(out, "INF", 3);
   }
-  if (f.significand == 0) {
+  if (significand == 0) {
     *out = '0';
     return out + 1;
   }
-  if (f.negative) *out++ = '-';
-  const Extended magnitude = f.negative ? -value : value;
-  const int binaryExponent = f.biasedExponent != 0 ? f.biasedExponent - kExponentBias : std::ilogb(magnitude);
-
-  const Decimal d = RoundToSignificant(magnitude, binaryExponent);
+  if (negative) *out++ = '-';
+  const Decimal d = RoundToSignificant(BinaryOf(value));
   // Fixed from 0.0001 (exponent -4) up to below 10^15 (exponent 14).
-  if (d.exponent >= -4 && d.exponent < kSignificantDigits) {
-    out = WriteFixed(out, d, decimalSeparator);
-  } else {
-    out = WriteScientific(out, d, decimalSeparator);
-  }
-  return out;
+  if (d.exponent >= -4 && d.exponent < kSignificantDigits) return WriteFixed(out, d, decimalSeparator);
+  return WriteScientific(out, d, decimalSeparator);
 }
 
 }  // namespace runtime

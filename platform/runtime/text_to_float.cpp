@@ -42,16 +42,16 @@ class DigitSum {
     sum_ = next;
   }
 
-  Extended Value() const { return inExtended_ ? sum_ : static_cast<Extended>(exact_); }
-  // Digits left out of the sum once it would have overflowed; each stands for a factor of ten.
-  std::int64_t Uncounted() const { return uncounted_; }
-
+  // The sum times 10^k, rounded once.
+  Extended Scaled(std::int64_t k) const {
+    return inExtended_ ? ScaleByPowerOfTen(sum_, k + uncounted_) : ScaleIntegerByPowerOfTen(exact_, k);
+  }
  private:
   std::uint64_t exact_ = 0;
   Extended sum_ = 0;
   bool inExtended_ = false;
   bool overflowed_ = false;
-  std::int64_t uncounted_ = 0;
+  std::int64_t uncounted_ = 0;  // digits left out once the sum would overflow: factors of ten
 };
 
 }  // namespace
@@ -91,8 +91,7 @@ std::optional<Extended> TryTextToFloat(std::string_view text, char decimalSepara
   while (i < n && text[i] == ' ') ++i;
   if (i != n) return std::nullopt;
 
-  const Extended magnitude =
-      ScaleByPowerOfTen(digits.Value(), exponent - fractionDigits + digits.Uncounted());
+  const Extended magnitude = digits.Scaled(exponent - fractionDigits);
   if (std::isinf(magnitude)) return std::nullopt;
   return negative ? -magnitude : magnitude;
 }

@@ -74,7 +74,7 @@ TEST(ScaledToInteger, MatchesTheExactPathAcrossTwoPowerScales) {
     const Extended exact = runtime::ScaleByPowerOfTenSlowly(x, k);
     if (exact >= 0x1p60L) continue;
     ++compared;
-    EXPECT_EQ(runtime::ScaledToInteger(x, k), runtime::RoundToInteger(exact)) << std::hexfloat << x << " k=" << k;
+    EXPECT_EQ(runtime::ScaledToInteger(runtime::BinaryOf(x), k), static_cast<std::uint64_t>(runtime::RoundToInteger(exact))) << std::hexfloat << x << " k=" << k;
   }
   EXPECT_GT(compared, 45000);
 }
