@@ -32,11 +32,33 @@ using runtime::Extended;
 constexpr int kSetSize = 10'000;
 
 struct InputSet {
-  std::string name;
-  std::vector<std::string> texts;    // parsed
-  std::vector<Extended> values;      // printed by us: what the texts read as
-  bool valuesFitDouble = true;       // else the printers get long double
+  std::string name{};
+  std::vector<std::string> texts{};    // parsed
+  std::vector<Extended> values{};      // printed by us: what the texts read as
+  bool valuesFitDouble = true;         // else the printers get long double
+  std::vector<double> doubles{};       // the values for the other printers
+  std::vector<long double> longDoubles{};
 };
+
+// The same value as the x87's long double, for the printers of the wide set.
+long double LongDoubleOf(Extended x) {
+  unsigned char bytes[sizeof(long double)] = {};
+  const std::uint64_t significand = x.Significand();
+  const auto top = static_cast<std::uint16_t>(x.BiasedExponent() | (x.IsNegative() ? 0x8000 : 0));
+  std::memcpy(bytes, &significand, sizeof significand);
+  std::memcpy(bytes + 8, &top, sizeof top);
+  long double v;
+  std::memcpy(&v, bytes, sizeof v);
+  return v;
+}
+
+InputSet WithReferenceValues(InputSet set) {
+  for (const Extended v : set.values) {
+    set.doubles.push_back(v.ToDouble().value);
+    set.longDoubles.push_back(LongDoubleOf(v));
+  }
+  return set;
+}
 
 std::string Digits(std::mt19937_64& rng, int count) {
   std::string s(static_cast<std::size_t>(count), '0');
@@ -67,50 +89,50 @@ std::string Scientific(std::mt19937_64& rng, int digits, int exponent) {
 Extended Read(const std::string& text) { return *runtime::TryTextToFloat(text, '.'); }
 
 InputSet Radii() {
-  InputSet set{"radii", {}, {}};
+  InputSet set{.name = "radii"};
   std::mt19937_64 rng(1);
   for (int i = 0; i < kSetSize; ++i) set.texts.push_back(TypedRadius(rng));
   for (const auto& t : set.texts) set.values.push_back(Read(t));
-  return set;
+  return WithReferenceValues(set);
 }
 
 // Volumes and surfaces of typed radii, as the program writes them.
 InputSet Results() {
-  InputSet set{"results", {}, {}};
+  InputSet set{.name = "results"};
   std::mt19937_64 rng(2);
   char buffer[runtime::kFloatTextCapacity];
   while (static_cast<int>(set.values.size()) < kSetSize) {
-    const double r = static_cast<double>(Read(TypedRadius(rng)));
+    const double r = Read(TypedRadius(rng)).ToDouble().value;
     if (!(r > 0) || r > 1e100) continue;
     for (const Extended v : {calc::SphereVolume(r), calc::SphereSurface(r)}) {
-      const double stored = static_cast<double>(v);
+      const Extended stored = Extended::FromDouble(v.ToDouble().value);
       set.values.push_back(stored);
       set.texts.emplace_back(buffer, runtime::WriteFloatText(stored, '.', buffer));
     }
   }
-  return set;
+  return WithReferenceValues(set);
 }
 
 InputSet Mixed() {
-  InputSet set{"mixed", {}, {}};
+  InputSet set{.name = "mixed"};
   std::mt19937_64 rng(3);
   for (int i = 0; i < kSetSize; ++i) {
     const int digits = static_cast<int>(1 + rng() % 17);
     set.texts.push_back(Scientific(rng, digits, static_cast<int>(rng() % 615) - 307));
   }
-  for (const auto& t : set.texts) set.values.push_back(static_cast<double>(Read(t)));
-  return set;
+  for (const auto& t : set.texts) set.values.push_back(Extended::FromDouble(Read(t).ToDouble().value));
+  return WithReferenceValues(set);
 }
 
 InputSet Wide() {
-  InputSet set{"wide", {}, {}, false};
+  InputSet set{.name = "wide", .valuesFitDouble = false};
   std::mt19937_64 rng(4);
   for (int i = 0; i < kSetSize; ++i) {
     const int digits = static_cast<int>(1 + rng() % 19);
     set.texts.push_back(Scientific(rng, digits, static_cast<int>(rng() % 9861) - 4930));
   }
   for (const auto& t : set.texts) set.values.push_back(Read(t));
-  return set;
+  return WithReferenceValues(set);
 }
 
 const std::vector<InputSet>& Sets() {
@@ -157,9 +179,8 @@ void RegisterParsers(const InputSet& set) {
 // The printers write into a buffer; none allocates. On the wide set the values
 // do not fit a double, so the others print them as long double.
 void RegisterPrinters(const InputSet& set) {
-  const auto* values = &set.values;
   const std::string prefix = "print/" + set.name + "/";
-  benchmark::RegisterBenchmark((prefix + "ours").c_str(), [values](benchmark::State& s) {
+  benchmark::RegisterBenchmark((prefix + "ours").c_str(), [values = &set.values](benchmark::State& s) {
     char buffer[runtime::kFloatTextCapacity];
     PerItem(s, *values, [&](Extended v) {
       benchmark::DoNotOptimize(runtime::WriteFloatText(v, '.', buffer));
@@ -167,34 +188,32 @@ void RegisterPrinters(const InputSet& set) {
     });
   });
   if (set.valuesFitDouble) {
-    benchmark::RegisterBenchmark((prefix + "to_chars").c_str(), [values](benchmark::State& s) {
+    benchmark::RegisterBenchmark((prefix + "to_chars").c_str(), [values = &set.doubles](benchmark::State& s) {
       char buffer[64];
-      PerItem(s, *values, [&](Extended v) {
-        benchmark::DoNotOptimize(
-            std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(v), std::chars_format::general, 15));
+      PerItem(s, *values, [&](double v) {
+        benchmark::DoNotOptimize(std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 15));
         benchmark::ClobberMemory();
       });
     });
-    benchmark::RegisterBenchmark((prefix + "snprintf").c_str(), [values](benchmark::State& s) {
+    benchmark::RegisterBenchmark((prefix + "snprintf").c_str(), [values = &set.doubles](benchmark::State& s) {
       char buffer[64];
-      PerItem(s, *values, [&](Extended v) {
-        benchmark::DoNotOptimize(std::snprintf(buffer, sizeof buffer, "%.15g", static_cast<double>(v)));
+      PerItem(s, *values, [&](double v) {
+        benchmark::DoNotOptimize(std::snprintf(buffer, sizeof buffer, "%.15g", v));
         benchmark::ClobberMemory();
       });
     });
   } else {
-    benchmark::RegisterBenchmark((prefix + "to_chars").c_str(), [values](benchmark::State& s) {
+    benchmark::RegisterBenchmark((prefix + "to_chars").c_str(), [values = &set.longDoubles](benchmark::State& s) {
       char buffer[64];
-      PerItem(s, *values, [&](Extended v) {
-        benchmark::DoNotOptimize(std::to_chars(buffer, buffer + sizeof buffer, static_cast<long double>(v),
-                                               std::chars_format::general, 15));
+      PerItem(s, *values, [&](long double v) {
+        benchmark::DoNotOptimize(std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 15));
         benchmark::ClobberMemory();
       });
     });
-    benchmark::RegisterBenchmark((prefix + "snprintf").c_str(), [values](benchmark::State& s) {
+    benchmark::RegisterBenchmark((prefix + "snprintf").c_str(), [values = &set.longDoubles](benchmark::State& s) {
       char buffer[64];
-      PerItem(s, *values, [&](Extended v) {
-        benchmark::DoNotOptimize(std::snprintf(buffer, sizeof buffer, "%.15Lg", static_cast<long double>(v)));
+      PerItem(s, *values, [&](long double v) {
+        benchmark::DoNotOptimize(std::snprintf(buffer, sizeof buffer, "%.15Lg", v));
         benchmark::ClobberMemory();
       });
     });

@@ -12,13 +12,13 @@ using runtime::Cp1250String;
 
 // ((4/3 * 3.14 * r) * r) * r, each product rounded to extended.
 Extended SphereVolume(double radius) {
-  const Extended r = radius;
+  const Extended r = Extended::FromDouble(radius);
   return kVolumeFactor * r * r * r;
 }
 
 // (12.56 * r) * r, each product rounded to extended.
 Extended SphereSurface(double radius) {
-  const Extended r = radius;
+  const Extended r = Extended::FromDouble(radius);
   return kSurfaceFactor * r * r;
 }
 
@@ -31,9 +31,9 @@ void ComputeSphere(std::string_view entryText, char decimalSeparator, SphereVari
 
   // Three separate tests; for any radius exactly one of them holds.
   if (vars.Radius > kZero) {
-    boxes.ShowMessage(Cp1250String(kVolumeStart) + runtime::FloatToText(vars.Volume, decimalSeparator) +
+    boxes.ShowMessage(Cp1250String(kVolumeStart) + runtime::FloatToText(Extended::FromDouble(vars.Volume), decimalSeparator) +
                       Cp1250String(kVolumeEnd));
-    boxes.ShowMessage(Cp1250String(kSurfaceStart) + runtime::FloatToText(vars.Surface, decimalSeparator) +
+    boxes.ShowMessage(Cp1250String(kSurfaceStart) + runtime::FloatToText(Extended::FromDouble(vars.Surface), decimalSeparator) +
                       Cp1250String(kSurfaceEnd));
   }
   if (vars.Radius == kZero) boxes.ShowMessage(Cp1250String(kRadiusNotPositive));

@@ -3,19 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cmath>
-#include <limits>
 #include <optional>
 #include <vector>
+
+#include "wide_integer.h"
 
 namespace runtime {
 namespace {
 
 using detail::kPowersOfTen;
 
-// Extended: the least denormal is 2^-16445, the largest finite value is below 2^16384.
-constexpr std::int64_t kLeastBitExponent = -16445;
-constexpr std::int64_t kOverflowExponent = 16384;
 // Any x lies within [2^-16445, 2^16384); 10^9900 spans far more than both
 // ranges together, so beyond it the result is 0 or infinity whatever x is.
 constexpr std::int64_t kMaxUsefulScale = 9900;
@@ -23,8 +20,6 @@ constexpr std::int64_t kMaxUsefulScale = 9900;
 // e in [-16382 - 63, 16383 - 63].
 constexpr std::int64_t kLeastNormalExponent = -16445;
 constexpr std::int64_t kGreatestNormalExponent = 16320;
-
-using UInt128 = unsigned __int128;
 
 // 5^q ~ (high * 2^64 + low) * 2^E(q), see make_power_of_five_table.py.
 struct TruncatedPowerOfFive {
@@ -60,13 +55,7 @@ static_assert(kFivePowerInverses[3].inverse * 125 == 1);
 
 // The extended value x, whose exponent lies in the normal range.
 Extended ExtendedOfNormal(BinaryNumber x) {
-  const auto biased = static_cast<std::uint16_t>(x.exponent + 16446);
-  unsigned char bytes[sizeof(Extended)] = {};
-  std::memcpy(bytes, &x.significand, sizeof x.significand);
-  std::memcpy(bytes + 8, &biased, sizeof biased);
-  Extended value;
-  std::memcpy(&value, bytes, sizeof value);
-  return value;
+  return Extended::FromParts(false, static_cast<std::uint16_t>(x.exponent - kLeastNormalExponent + 1), x.significand);
 }
 
 // The decided x * 10^k as an extended value, when in the normal range or
@@ -75,7 +64,7 @@ std::optional<Extended> DecidedExtended(BinaryNumber x, std::int64_t k) {
   const ScaledSignificand scaled = DecideScaledSignificand(x.significand, k);
   if (!scaled.decided) return std::nullopt;
   const std::int64_t exponent = scaled.value.exponent + x.exponent;
-  if (exponent > kGreatestNormalExponent) return std::numeric_limits<Extended>::infinity();
+  if (exponent > kGreatestNormalExponent) return Extended::Infinity();
   if (exponent < kLeastNormalExponent) return std::nullopt;  // denormal rounding: the exact path
   return ExtendedOfNormal({scaled.value.significand, exponent});
 }
@@ -92,19 +81,13 @@ std::uint64_t RoundToIntegerExactly(BinaryNumber x) {
   return integer + ((rest > kHalf || (rest == kHalf && (integer & 1))) ? 1 : 0);
 }
 
+
 // Just enough of an arbitrary-precision unsigned integer for exact scaling:
 // little-endian 64-bit limbs, no leading zero limb.
 class BigUInt {
  public:
   explicit BigUInt(std::uint64_t v) {
     if (v != 0) limbs_.push_back(v);
-  }
-
-  // Sets the lowest limb, which must be zero (after a shift by 64).
-  void AddLow(std::uint64_t v) {
-    if (limbs_.empty()) limbs_.push_back(0);
-    limbs_[0] = v;
-    while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
   }
 
   bool IsZero() const { return limbs_.empty(); }
@@ -115,13 +98,13 @@ class BigUInt {
   }
 
   void MultiplyBy(std::uint64_t m) {
-    unsigned __int128 carry = 0;
+    std::uint64_t carry = 0;
     for (auto& limb : limbs_) {
-      carry += static_cast<unsigned __int128>(limb) * m;
-      limb = static_cast<std::uint64_t>(carry);
-      carry >>= 64;
+      const U128 product = Add(Multiply(limb, m), {0, carry});
+      limb = product.lo;
+      carry = product.hi;
     }
-    if (carry != 0) limbs_.push_back(static_cast<std::uint64_t>(carry));
+    if (carry != 0) limbs_.push_back(carry);
   }
 
   void ShiftLeft(std::int64_t bits) {
@@ -150,10 +133,6 @@ class BigUInt {
     const std::uint64_t lo = Limb(whole) >> part;
     const std::uint64_t hi = part == 0 ? 0 : Limb(whole + 1) << (64 - part);
     return lo | hi;
-  }
-
-  bool IsBit(std::int64_t at) const {
-    return (Limb(static_cast<std::size_t>(at / 64)) >> (at % 64)) & 1;
   }
 
   friend bool operator>=(const BigUInt& a, const BigUInt& b) {
@@ -191,28 +170,13 @@ BigUInt PowerOfFive(std::int64_t n) {
 }
 
 // n * 2^e rounded to the nearest extended value, ties to even; n > 0.
-// Keeps 64 bits, or fewer where the result falls among the denormals.
 Extended RoundToExtended(const BigUInt& n, std::int64_t e) {
-  const std::int64_t length = n.BitLength();
-  std::int64_t lsb = std::max(e + length - 64, kLeastBitExponent);
-  const std::int64_t shift = lsb - e;
-  bool ignored;
-  std::uint64_t kept;
-  if (shift <= 0) {
-    kept = n.BitsFrom(0, ignored) << -shift;  // exact: n has at most 64 bits here
-  } else {
-    kept = n.BitsFrom(shift, ignored);
-    bool belowHalf;
-    n.BitsFrom(shift - 1, belowHalf);
-    const bool half = n.IsBit(shift - 1);
-    if (half && (belowHalf || (kept & 1)) && ++kept == 0) {  // carried out of 64 bits
-      kept = 1ULL << 63;
-      ++lsb;
-    }
-  }
-  if (kept == 0) return 0;
-  if (lsb + static_cast<std::int64_t>(std::bit_width(kept)) > kOverflowExponent) return std::numeric_limits<Extended>::infinity();
-  return std::ldexp(static_cast<Extended>(kept), static_cast<int>(lsb));
+  // The top 128 bits and whether any bit below them is set are all the rounding needs.
+  const std::int64_t from = std::max<std::int64_t>(n.BitLength() - 128, 0);
+  bool sticky;
+  const std::uint64_t hi = n.BitsFrom(from + 64, sticky);  // sticky set again below
+  const std::uint64_t lo = n.BitsFrom(from, sticky);
+  return Extended::Round(false, {hi, lo}, e + from, sticky);
 }
 
 }  // namespace
@@ -224,23 +188,23 @@ ScaledSignificand DecideScaledSignificand(std::uint64_t w, std::int64_t k) {
   w <<= shift;
   const TruncatedPowerOfFive& power = kPowersOfFive[k - kLeastPowerOfFive];
   // product = w * (high * 2^64 + low), in [2^190, 2^192): w * 5^k = product * 2^E(k), less than w too low.
-  const UInt128 high = static_cast<UInt128>(w) * power.high;
-  const UInt128 low = static_cast<UInt128>(w) * power.low;
-  const UInt128 upper = high + (low >> 64);  // product >> 64
-  const auto below = static_cast<std::uint64_t>(low);
+  const U128 high = Multiply(w, power.high);
+  const U128 low = Multiply(w, power.low);
+  const U128 upper = Add(high, {0, low.hi});  // product >> 64
+  const std::uint64_t below = low.lo;
   // The 64 bits from the product's top bit, then the rounding bit and 63 guard
   // bits (`rest`), then what lies below them.
-  const int top = static_cast<int>(upper >> 127);
+  const int top = static_cast<int>(upper.hi >> 63);
   std::uint64_t significand;
   std::uint64_t rest;
   std::uint64_t under;
   if (top) {
-    significand = static_cast<std::uint64_t>(upper >> 64);
-    rest = static_cast<std::uint64_t>(upper);
+    significand = upper.hi;
+    rest = upper.lo;
     under = below;
   } else {
-    significand = static_cast<std::uint64_t>(upper >> 63);
-    rest = static_cast<std::uint64_t>(upper) << 1 | below >> 63;
+    significand = upper.hi << 1 | upper.lo >> 63;
+    rest = upper.lo << 1 | below >> 63;
     under = below << 1;
   }
   // w * 10^k = w * 5^k * 2^k, and the product lost its last 128 - 1 + top bits.
@@ -275,22 +239,28 @@ ScaledSignificand DecideScaledSignificand(std::uint64_t w, std::int64_t k) {
 }
 
 Extended ScaleByPowerOfTen(Extended x, std::int64_t k) {
-  if (x == 0 || k == 0) return x;
+  if (x.IsZero() || x.IsInfinite() || k == 0) return x;
   if (auto decided = DecidedExtended(BinaryOf(x), k)) return *decided;
   return ScaleByPowerOfTenSlowly(x, k);
 }
 
 Extended ScaleIntegerByPowerOfTen(std::uint64_t x, std::int64_t k) {
-  if (x == 0 || k == 0) return static_cast<Extended>(x);
+  if (x == 0 || k == 0) return Extended::FromInteger(x);
   if (auto decided = DecidedExtended({x, 0}, k)) return *decided;
-  return ScaleByPowerOfTenSlowly(static_cast<Extended>(x), k);
+  return ScaleByPowerOfTenSlowly(Extended::FromInteger(x), k);
 }
 
 std::uint64_t ScaledToInteger(BinaryNumber x, std::int64_t k) {
   const ScaledSignificand scaled = DecideScaledSignificand(x.significand, k);
   if (scaled.decided) return RoundToIntegerExactly({scaled.value.significand, scaled.value.exponent + x.exponent});
-  const Extended exact = ScaleByPowerOfTenSlowly(std::ldexp(static_cast<Extended>(x.significand), static_cast<int>(x.exponent)), k);
-  return exact == 0 ? 0 : RoundToIntegerExactly(BinaryOf(exact));
+  // x itself, denormal or not: significand * 2^exponent rounds to it exactly.
+  const Extended exact = ScaleByPowerOfTenSlowly(Extended::Round(false, {0, x.significand}, x.exponent, false), k);
+  return exact.IsZero() ? 0 : RoundToIntegerExactly(BinaryOf(exact));
+}
+
+std::int64_t ScaledToInteger(Extended x, std::int64_t k) {
+  if (x.IsZero()) return 0;
+  return static_cast<std::int64_t>(ScaledToInteger(BinaryOf(x), k));
 }
 
 bool AtLeastPowerOfTen(BinaryNumber x, std::int64_t j) {
@@ -303,17 +273,19 @@ bool AtLeastPowerOfTen(BinaryNumber x, std::int64_t j) {
   return exponent > powerExponent || (exponent == powerExponent && x.significand >= ceiling);
 }
 
+std::int64_t ScaledToIntegerSlowly(Extended x, std::int64_t k) {
+  return RoundToInteger(ScaleByPowerOfTenSlowly(x, k));
+}
+
 Extended ScaleByPowerOfTenSlowly(Extended x, std::int64_t k) {
-  if (x == 0 || k == 0) return x;
+  if (x.IsZero() || x.IsInfinite() || k == 0) return x;
   if (k > 0 && k <= kMaxExactPowerOfTen) return x * kPowersOfTen[static_cast<std::size_t>(k)];
   if (k < 0 && k >= -kMaxExactPowerOfTen) return x / kPowersOfTen[static_cast<std::size_t>(-k)];
-  if (k > kMaxUsefulScale) return std::numeric_limits<Extended>::infinity();
-  if (k < -kMaxUsefulScale) return 0;
+  if (k > kMaxUsefulScale) return Extended::Infinity();
+  if (k < -kMaxUsefulScale) return Extended::Zero();
 
-  int exp2;
-  const Extended fraction = std::frexp(x, &exp2);  // x = fraction * 2^exp2, fraction in [0.5, 1)
-  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
-  const std::int64_t e = exp2 - 64;  // x = mantissa * 2^e exactly
+  const std::uint64_t mantissa = x.Significand();
+  const std::int64_t e = x.LeastBitExponent();  // x = mantissa * 2^e exactly
 
   if (k > 0) {  // x * 10^k = mantissa * 5^k * 2^(e+k), exactly
     BigUInt n = PowerOfFive(k);
@@ -333,22 +305,18 @@ Extended ScaleByPowerOfTenSlowly(Extended x, std::int64_t k) {
     ++scale;
   }
   constexpr int kQuotientBits = 67;
-  unsigned __int128 quotient = 0;
+  U128 quotient;
   for (int i = 0; i < kQuotientBits; ++i) {
-    quotient <<= 1;
+    quotient = ShiftLeft(quotient, 1);
     if (remainder >= divisor) {
       remainder.Subtract(divisor);
-      quotient |= 1;
+      quotient.lo |= 1;
     }
     remainder.ShiftLeft(1);
   }
   // remainder/divisor in [1, 2) at the start, so x * 10^k = quotient * 2^(e+k-scale-66)
-  // plus less than one unit; an extra sticky bit below it only ever breaks a tie.
-  const unsigned __int128 withSticky = (quotient << 1) | (remainder.IsZero() ? 0 : 1);
-  BigUInt n(static_cast<std::uint64_t>(withSticky >> 64));
-  n.ShiftLeft(64);
-  n.AddLow(static_cast<std::uint64_t>(withSticky));
-  return RoundToExtended(n, e + k - scale - (kQuotientBits - 1) - 1);
+  // plus less than one unit, which is sticky below the 67 bits.
+  return Extended::Round(false, quotient, e + k - scale - (kQuotientBits - 1), !remainder.IsZero());
 }
 
 }  // namespace runtime

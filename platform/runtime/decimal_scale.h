@@ -2,7 +2,6 @@
 // Multiplying an extended value by a power of ten with one rounding.
 #include <array>
 #include <bit>
-#include <cstring>
 #include <cstdint>
 #include <utility>
 
@@ -20,14 +19,21 @@ struct BinaryNumber {
   std::int64_t exponent;
 };
 
+// The magnitude of a finite nonzero extended value, denormals normalised.
+template <class E>
+constexpr BinaryNumber BinaryOf(E x) {
+  const int shift = std::countl_zero(x.Significand());
+  return {x.Significand() << shift, x.LeastBitExponent() - shift};
+}
+
 // w * 10^k rounded to a 64-bit significand, ties to even, decided from the
 // 128-bit truncated power of five 5^k: the two 64x64 products w * 5^k carry 63
 // guard bits beyond the rounding bit, and only a product within a few units
 // of the last guard bit of a tie or of the next significand is left
 // undecided (never for 0 <= k <= 55, where the power is exact, nor for
-// 10^-27 <= 10^k < 1 where w is a multiple of 5^-k). Undecided outside
-// the table's range [-4960, 4970]. The exponent range is not checked.
-// Ex: DecideScaledSignificand(25, -1) == {0xA000000000000000, -62, true} (2.5).
+// 10^-27 <= 10^k < 1 when w is a multiple of 5^-k). Undecided outside the
+// table's range, k in [-4960, 4970]. The exponent range is not checked.
+// Ex: DecideScaledSignificand(25, -1) == {{0xA000000000000000, -62}, true} (2.5).
 struct ScaledSignificand {
   BinaryNumber value;
   bool decided;
@@ -36,25 +42,30 @@ ScaledSignificand DecideScaledSignificand(std::uint64_t w, std::int64_t k);
 
 // x * 10^k rounded once to the nearest extended value (ties to even), for a
 // finite x >= 0. Gradual underflow gives denormals or 0; a result beyond the
-// extended range gives +infinity. Decided as above, else exactly.
-// Ex: ScaleByPowerOfTen(5, -1) == 0.5L; ScaleByPowerOfTen(1, 5000) == +inf.
+// extended range gives +infinity. Decided as above where it can be, else exactly.
+// Ex: ScaleByPowerOfTen(5, -1) == 0.5; ScaleByPowerOfTen(1, 5000) == +inf.
 Extended ScaleByPowerOfTen(Extended x, std::int64_t k);
 // The same for an integer x.
 Extended ScaleIntegerByPowerOfTen(std::uint64_t x, std::int64_t k);
-// The same with exact big-integer arithmetic only, for any k.
+// The same with exact big-integer arithmetic only, for any k: the reference.
 Extended ScaleByPowerOfTenSlowly(Extended x, std::int64_t k);
 
 // The integer nearest (ties to even) to ScaleByPowerOfTen(x, k), for results
 // below 2^63: the rounding to 64 bits is decided as above, the one to an
 // integer is then exact.
-// Ex: ScaledToInteger(BinaryOf(4.1866666666666666669L), 17) == 418666666666666667.
+// Ex: ScaledToInteger(4.1866666666666666669, 17) == 418666666666666667.
 std::uint64_t ScaledToInteger(BinaryNumber x, std::int64_t k);
+std::int64_t ScaledToInteger(Extended x, std::int64_t k);
+// The same by the exact path only.
+std::int64_t ScaledToIntegerSlowly(Extended x, std::int64_t k);
 
-// Whether x >= 10^j, for -4960 < j <= 4970.
+// Whether x >= 10^j, for -4960 <= j <= 4970.
 bool AtLeastPowerOfTen(BinaryNumber x, std::int64_t j);
 
 namespace detail {
-constexpr Extended MakePowerOfTen(int k) { return k == 0 ? 1 : 10 * MakePowerOfTen(k - 1); }
+constexpr Extended MakePowerOfTen(int k) {
+  return k == 0 ? Extended::FromInteger(1) : Extended::FromInteger(10) * MakePowerOfTen(k - 1);
+}
 template <std::size_t... K>
 constexpr std::array<Extended, sizeof...(K)> MakePowersOfTen(std::index_sequence<K...>) {
   return {MakePowerOfTen(static_cast<int>(K))...};
@@ -65,24 +76,7 @@ inline constexpr auto kPowersOfTen = MakePowersOfTen(std::make_index_sequence<kM
 // 10^k for 0 <= k <= kMaxExactPowerOfTen, exactly.
 inline Extended ExactPowerOfTen(int k) { return detail::kPowersOfTen[static_cast<std::size_t>(k)]; }
 
-// The integer nearest to x, ties to even: the processor's own rounding store,
-// without a library call. |x| must be below 2^63.
-inline std::int64_t RoundToInteger(Extended x) {
-  std::int64_t n;
-  asm("fistpll %0" : "=m"(n) : "t"(x) : "st");
-  return n;
-}
-
-// The fields of a finite nonzero extended value, denormals normalised.
-inline BinaryNumber BinaryOf(Extended x) {
-  unsigned char bytes[sizeof(Extended)];
-  std::memcpy(bytes, &x, sizeof x);
-  std::uint64_t significand;
-  std::memcpy(&significand, bytes, sizeof significand);
-  const int biased = (bytes[9] & 0x7F) << 8 | bytes[8];
-  // Extended: value = significand * 2^(biased - 16383 - 63), a denormal's biased exponent read as 1.
-  const int shift = std::countl_zero(significand);
-  return {significand << shift, (biased == 0 ? 1 : biased) - 16446 - shift};
-}
+// The integer nearest to x, ties to even. |x| must be below 2^63.
+inline std::int64_t RoundToInteger(Extended x) { return x.RoundToInteger(); }
 
 }  // namespace runtime

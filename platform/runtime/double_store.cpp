@@ -1,16 +1,14 @@
 #include "double_store.h"
 
-#include <cmath>
-
 #include "exceptions.h"
 
 namespace runtime {
 
 double StoreDouble(Extended value) {
-  const double stored = static_cast<double>(value);
-  // Only a finite value can overflow; infinities and NaNs never reach here.
-  if (std::isinf(stored) && std::isfinite(value)) throw EOverflow();
-  return stored;
+  const auto stored = value.ToDouble();
+  // Only a finite value can overflow; infinities never reach here.
+  if (stored.overflow) throw EOverflow();
+  return stored.value;
 }
 
 }  // namespace runtime

@@ -154,22 +154,12 @@ Cp1250String FloatToText(Extended value, char decimalSeparator) {
 }
 
 char* WriteFloatText(Extended value, char decimalSeparator, char* out) {
-  // Classified from the bits: cheaper than the processor's own examination.
-  unsigned char bytes[sizeof(Extended)];
-  std::memcpy(bytes, &value, sizeof value);
-  const bool negative = (bytes[9] & 0x80) != 0;
-  const bool special = (bytes[9] & 0x7F) == 0x7F && bytes[8] == 0xFF;
-  std::uint64_t significand;
-  std::memcpy(&significand, bytes, sizeof significand);
-  if (special) {
-    if ((significand << 1) != 0) return Copy(out, "NAN", 3);
-    return negative ? Copy(out, "-INF", 4) : Copy(out, "INF", 3);
-  }
-  if (significand == 0) {
+  if (value.IsInfinite()) return value.IsNegative() ? Copy(out, "-INF", 4) : Copy(out, "INF", 3);
+  if (value.IsZero()) {
     *out = '0';
     return out + 1;
   }
-  if (negative) *out++ = '-';
+  if (value.IsNegative()) *out++ = '-';
   const Decimal d = RoundToSignificant(BinaryOf(value));
   // Fixed from 0.0001 (exponent -4) up to below 10^15 (exponent 14).
   if (d.exponent >= -4 && d.exponent < kSignificantDigits) return WriteFixed(out, d, decimalSeparator);

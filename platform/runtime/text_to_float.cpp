@@ -1,6 +1,5 @@
 #include "text_to_float.h"
 
-#include <cmath>
 #include <cstdint>
 
 #include "decimal_scale.h"
@@ -29,12 +28,12 @@ class DigitSum {
         exact_ = exact_ * 10 + static_cast<std::uint64_t>(digit);
         return;
       }
-      sum_ = static_cast<Extended>(exact_);
+      sum_ = Extended::FromInteger(exact_);
       inExtended_ = true;
     }
     // Two roundings, as the processor does them: the product, then the sum.
-    const Extended next = sum_ * 10 + digit;
-    if (std::isinf(next)) {
+    const Extended next = sum_ * Extended::FromInteger(10) + Extended::FromInteger(static_cast<std::uint64_t>(digit));
+    if (next.IsInfinite()) {
       overflowed_ = true;
       ++uncounted_;
       return;
@@ -92,7 +91,7 @@ std::optional<Extended> TryTextToFloat(std::string_view text, char decimalSepara
   if (i != n) return std::nullopt;
 
   const Extended magnitude = digits.Scaled(exponent - fractionDigits);
-  if (std::isinf(magnitude)) return std::nullopt;
+  if (magnitude.IsInfinite()) return std::nullopt;
   return negative ? -magnitude : magnitude;
 }
 

@@ -4,14 +4,14 @@
 
 #include <cfloat>
 #include <cmath>
-#include <locale.h>
-#include <stdlib.h>
 #include <string>
 #include <vector>
 
 #include "calc/constants.h"
 #include "calc/texts.h"
 #include "platform/runtime/charset.h"
+#include "platform/runtime/double_store.h"
+#include "tests/runtime/c_locale_oracle.h"
 #include "platform/runtime/exceptions.h"
 
 namespace {
@@ -52,13 +52,14 @@ class Recorder : public calc::MessageBoxes {
 };
 
 TEST(SphereConstants, ExactExtendedValues) {
-  EXPECT_EQ(calc::kVolumeFactor, std::ldexp(static_cast<long double>(9653796065241332013ULL), -61));
-  EXPECT_EQ(calc::kSurfaceFactor, std::ldexp(static_cast<long double>(14480694097861998019ULL), -60));
+  using runtime::Extended;
+  // 9653796065241332013 / 2^61 and 14480694097861998019 / 2^60: significands in [2^63, 2^64).
+  EXPECT_EQ(calc::kVolumeFactor, Extended::FromInteger(9653796065241332013ULL) * std::ldexp(1.0, -61));
+  EXPECT_EQ(calc::kSurfaceFactor, Extended::FromInteger(14480694097861998019ULL) * std::ldexp(1.0, -60));
   // One unit in the last place above the extended value nearest to 314/75.
-  const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  const long double nearest = strtold_l("4.186666666666666666666666666666666667", nullptr, c);
-  freelocale(c);
-  EXPECT_EQ(calc::kVolumeFactor, std::nextafter(nearest, 5.0L));
+  const Extended nearest = testing_support::CLocaleStrtold("4.186666666666666666666666666666666667");
+  EXPECT_EQ(calc::kVolumeFactor.Significand(), nearest.Significand() + 1);
+  EXPECT_EQ(calc::kVolumeFactor.BiasedExponent(), nearest.BiasedExponent());
 }
 
 TEST(SphereTexts, AreWindows1250) {
@@ -169,21 +170,20 @@ TEST(ComputeSphere, NegativeRadiusStillComputesAndStores) {
   Recorder rec;
   EXPECT_EQ(rec.Click("-3", ','), std::vector<std::string>{kNotPositive});
   EXPECT_EQ(rec.vars.Radius, -3.0);
-  EXPECT_EQ(rec.vars.Volume, static_cast<double>(calc::SphereVolume(-3.0)));
+  EXPECT_EQ(rec.vars.Volume, runtime::StoreDouble(calc::SphereVolume(-3.0)));
   EXPECT_LT(rec.vars.Volume, -113.0);
   EXPECT_GT(rec.vars.Surface, 113.0);
 }
 
-// The results are the stored doubles of ((f*r)*r)*r with each product rounded in extended.
+// The results are the stored doubles of ((f*r)*r)*r with each product rounded in
+// extended.
 TEST(ComputeSphere, ProductsRoundInExtended) {
-  const double r = 0.1;
-  volatile long double v = calc::kVolumeFactor * static_cast<long double>(r);
-  v = v * static_cast<long double>(r);
-  v = v * static_cast<long double>(r);
-  EXPECT_EQ(calc::SphereVolume(r), v);
+  const runtime::Extended r = 0.1;
+  const runtime::Extended stepwise = (calc::kVolumeFactor * r) * r * r;
+  EXPECT_EQ(calc::SphereVolume(0.1), stepwise);
   Recorder rec;
   rec.Click("0,1", ',');
-  EXPECT_EQ(rec.vars.Volume, static_cast<double>(v));
+  EXPECT_EQ(rec.vars.Volume, runtime::StoreDouble(stepwise));
 }
 
 }  // namespace

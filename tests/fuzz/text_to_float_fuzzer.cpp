@@ -2,7 +2,6 @@
 //  - an accepted text gives a finite value;
 //  - a rejected one raises the conversion error naming the text exactly;
 //  - the 15-digit text of any accepted value reads back to the same 15 digits.
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -27,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
   }
-  FUZZ_CHECK(std::isfinite(*value));
-  FUZZ_CHECK(runtime::TextToFloat(text, separator) == *value || std::isnan(*value));
+  FUZZ_CHECK(!value->IsInfinite());
+  FUZZ_CHECK(runtime::TextToFloat(text, separator) == *value);
 
   const std::string shown = runtime::FloatToText(*value, separator);
   const auto readBack = runtime::TryTextToFloat(shown, separator);

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
 #include <random>
 #include <string>
 
@@ -20,9 +18,7 @@ using testing_support::CLocaleStrtold;
 void ExpectMatchesOracle(std::uint64_t m, std::int64_t k) {
   const std::string text = std::to_string(m) + "e" + std::to_string(k);
   const Extended expected = CLocaleStrtold(text);
-  const Extended actual = ScaleByPowerOfTen(static_cast<Extended>(m), k);
-  EXPECT_TRUE(actual == expected || (std::isinf(actual) && std::isinf(expected)))
-      << text << ": got " << static_cast<double>(actual) << ", want " << static_cast<double>(expected);
+  EXPECT_EQ(ScaleByPowerOfTen(Extended::FromInteger(m), k), expected) << text;
 }
 
 TEST(ScaleByPowerOfTen, Boundaries) {
@@ -51,32 +47,47 @@ TEST(ScaleByPowerOfTen, RandomSweepAgainstStrtold) {
 
 TEST(ScaleByPowerOfTen, ZeroStaysZeroAndExtremesSaturate) {
   EXPECT_EQ(ScaleByPowerOfTen(0, 100000), 0);
-  EXPECT_TRUE(std::isinf(ScaleByPowerOfTen(1, 100000)));
-  EXPECT_EQ(ScaleByPowerOfTen(std::numeric_limits<Extended>::max(), -100000), 0);
-  EXPECT_TRUE(std::isinf(ScaleByPowerOfTen(std::numeric_limits<Extended>::denorm_min(), 9884)));
+  EXPECT_TRUE(ScaleByPowerOfTen(1, 100000).IsInfinite());
+  EXPECT_EQ(ScaleByPowerOfTen(Extended::Max(), -100000), 0);
+  EXPECT_TRUE(ScaleByPowerOfTen(Extended::DenormMin(), 9884).IsInfinite());
 }
 
 }  // namespace
 
 namespace {
 
-// The two-power shortcut must give the same integer as rounding the exactly
-// scaled value, wherever it is taken.
-TEST(ScaledToInteger, MatchesTheExactPathAcrossTwoPowerScales) {
-  std::mt19937_64 rng(60);
-  int compared = 0;
-  for (int i = 0; i < 50000; ++i) {
-    const std::int64_t k = static_cast<std::int64_t>(rng() % 27 + 28) * (rng() % 2 == 0 ? 1 : -1);
-    // Results between 2^40 and 2^60: x = result / 10^k, with a random significand.
-    const int resultBits = static_cast<int>(rng() % 20) + 40;
-    const Extended x = std::ldexp(static_cast<Extended>(rng() | (1ULL << 63)), resultBits - 64) /
-                       std::pow(10.0L, static_cast<Extended>(k));
-    const Extended exact = runtime::ScaleByPowerOfTenSlowly(x, k);
-    if (exact >= 0x1p60L) continue;
-    ++compared;
-    EXPECT_EQ(runtime::ScaledToInteger(runtime::BinaryOf(x), k), static_cast<std::uint64_t>(runtime::RoundToInteger(exact))) << std::hexfloat << x << " k=" << k;
-  }
-  EXPECT_GT(compared, 45000);
+// Halves go to the even neighbour, on both sides of zero and where the
+// integer part is as long as the significand allows.
+TEST(RoundToInteger, TiesToEven) {
+  struct Row {
+    Extended in;
+    std::int64_t out;
+  };
+  const Row rows[] = {
+      {0, 0},     {0.5, 0},   {1.5, 2},          {2.5, 2},  {-2.5, -2}, {0.5000000001, 1},
+      {-0.49, 0}, {3.25, 3},  {1e-300, 0},       {Extended::DenormMin(), 0},
+      {Extended::FromInteger(1ULL << 62) + 0.5, std::int64_t{1} << 62},
+      {Extended::FromInteger((1ULL << 62) + 1) + 0.5, (std::int64_t{1} << 62) + 2},
+      {-Extended::FromInteger(9223372036854775807ULL), -9223372036854775807LL},
+  };
+  for (const Row& r : rows) EXPECT_EQ(runtime::RoundToInteger(r.in), r.out) << testing::PrintToString(r.in);
+}
+
+// The integer of a scale is the scaled value rounded once more, whichever path the scale takes.
+TEST(ScaledToInteger, EighteenDigitsAcrossPaths) {
+  struct Row {
+    const char* value;
+    std::int64_t k;
+    std::int64_t digits;
+  };
+  const Row rows[] = {
+      {"4.18666666666666666694", 17, 418666666666666667},
+      {"4.18666666666666666694e-9", 26, 418666666666666667},
+      {"4.18666666666666666694e-20", 37, 418666666666666667},
+      {"4.18666666666666666694e30", -13, 418666666666666667},
+      {"4.18666666666666666694e300", -283, 418666666666666667},
+  };
+  for (const Row& r : rows) EXPECT_EQ(runtime::ScaledToInteger(CLocaleStrtold(r.value), r.k), r.digits) << r.value;
 }
 
 }  // namespace

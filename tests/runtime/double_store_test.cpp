@@ -4,17 +4,21 @@
 
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
+#include "c_locale_oracle.h"
 #include "platform/runtime/exceptions.h"
 
 namespace {
 
 using runtime::Extended;
 using runtime::StoreDouble;
+using testing_support::CLocaleStrtold;
+using testing_support::NextDown;
 
 // Half a unit in the last place above the largest double: from there on the
 // nearest double would be infinity.
-const Extended kOverflowStart = static_cast<Extended>(DBL_MAX) + std::ldexp(1.0L, 1023 - 53);
+const Extended kOverflowStart = Extended(DBL_MAX) + std::ldexp(1.0, 1023 - 53);
 
 TEST(StoreDouble, RoundsToNearestDouble) {
   struct Row {
@@ -23,30 +27,37 @@ TEST(StoreDouble, RoundsToNearestDouble) {
   };
   const Row rows[] = {
       {1, 1},
-      {0.1L, 0.1},
-      {-0.1L, -0.1},
+      {CLocaleStrtold("0.1"), 0.1},
+      {CLocaleStrtold("-0.1"), -0.1},
+      {CLocaleStrtold("1.00000000000000011102230246251565404"), 1},  // just below the tie above 1
+      {Extended(1) + std::ldexp(1.0, -53), 1},                            // the tie itself: even
+      {Extended(1) + std::ldexp(3.0, -53), 1 + std::ldexp(1.0, -51)},   // a tie up to even
       {DBL_MAX, DBL_MAX},
-      {std::nextafter(kOverflowStart, 0.0L), DBL_MAX},
-      {-std::nextafter(kOverflowStart, 0.0L), -DBL_MAX},
-      {1e-320L, 1e-320},               // a denormal, no error
-      {DBL_TRUE_MIN / 2.0L, 0},        // a tie to even: zero
-      {DBL_TRUE_MIN * 0.50001L, DBL_TRUE_MIN},
-      {1e-400L, 0},
-      {-1e-400L, -0.0},
+      {NextDown(kOverflowStart), DBL_MAX},
+      {-NextDown(kOverflowStart), -DBL_MAX},
+      {CLocaleStrtold("1e-320"), 1e-320},             // a denormal, no error
+      {Extended(DBL_TRUE_MIN) * 0.5, 0},              // a tie to even: zero
+      {Extended(DBL_TRUE_MIN) * 1.5, 2 * DBL_TRUE_MIN},  // a tie to even: up
+      {CLocaleStrtold("2.4703282292062327208e-324"), 0},             // just below half the least denormal
+      {CLocaleStrtold("2.470328229206232721104e-324"), DBL_TRUE_MIN},  // just above it
+      {Extended(DBL_TRUE_MIN) * CLocaleStrtold("0.50001"), DBL_TRUE_MIN},
+      {CLocaleStrtold("1e-400"), 0},
+      {CLocaleStrtold("-1e-400"), -0.0},
   };
   for (const Row& r : rows) {
     const double stored = StoreDouble(r.in);
-    EXPECT_EQ(stored, r.out) << static_cast<double>(r.in);
+    EXPECT_EQ(stored, r.out) << testing::PrintToString(r.in);
     EXPECT_EQ(std::signbit(stored), std::signbit(r.out));
   }
 }
 
 TEST(StoreDouble, BeyondTheDoubleRangeOverflows) {
-  const Extended rows[] = {kOverflowStart, -kOverflowStart, 1e309L, -1e400L, LDBL_MAX};
+  const Extended rows[] = {kOverflowStart, -kOverflowStart, CLocaleStrtold("1e309"), CLocaleStrtold("-1e400"),
+                           Extended::Max()};
   for (const Extended v : rows) {
     try {
       StoreDouble(v);
-      ADD_FAILURE() << "no overflow for " << static_cast<double>(v / 1e300L) << "e300";
+      ADD_FAILURE() << "no overflow for " << testing::PrintToString(v);
     } catch (const runtime::EOverflow& e) {
       EXPECT_EQ(e.Message(), "Floating point overflow");
     }

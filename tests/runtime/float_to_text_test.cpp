@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 
+#include "c_locale_oracle.h"
+
 namespace {
 
 using runtime::Extended;
@@ -51,9 +53,10 @@ TEST(FloatToText, FormattingBoundaries) {
       {-2.5, "-2,5"},
       {12.56, "12,56"},
       {4186.666666666667, "4186,66666666667"},
-      {1e4000L, "1E4000"},
+      {testing_support::CLocaleStrtold("1e4000"), "1E4000"},
+      {testing_support::CLocaleStrtold("4.18666666666666666694"), "4,18666666666667"},
   };
-  for (const Row& r : rows) EXPECT_EQ(FloatToText(r.value, ','), r.text) << static_cast<double>(r.value);
+  for (const Row& r : rows) EXPECT_EQ(FloatToText(r.value, ','), r.text) << testing::PrintToString(r.value);
   EXPECT_EQ(FloatToText(2.5, '.'), "2.5");
   EXPECT_EQ(FloatToText(1.5e300, '.'), "1.5E300");
 }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <random>
 #include <string>
 
@@ -33,9 +32,9 @@ TEST(TextToFloat, AcceptedTexts) {
       {".", '.', 0, false},
       {" 7 ", ',', 7, false},
       {"     7", ',', 7, false},
-      {"2,5", ',', 2.5L, false},
-      {"2.5", '.', 2.5L, false},
-      {",5", ',', 0.5L, false},
+      {"2,5", ',', 2.5, false},
+      {"2.5", '.', 2.5, false},
+      {",5", ',', 0.5, false},
       {"5,", ',', 5, false},
       {"-3", ',', 3, true},
       {"+3", ',', 3, false},
@@ -44,7 +43,7 @@ TEST(TextToFloat, AcceptedTexts) {
       {"1E-", ',', 1, false},
       {",e5", ',', 0, false},
       {"1,5e3", ',', 1500, false},
-      {"  +12,50e-1  ", ',', 1.25L, false},
+      {"  +12,50e-1  ", ',', 1.25, false},
       {"0000000000000000000000000001", ',', 1, false},
       {"0e4999", ',', 0, false},
       {"1e-4999", ',', 0, false},
@@ -57,8 +56,8 @@ TEST(TextToFloat, AcceptedTexts) {
   for (const Accepted& r : rows) {
     const auto v = TryTextToFloat(r.text, r.separator);
     ASSERT_TRUE(v.has_value()) << '"' << r.text << '"';
-    EXPECT_EQ(std::fabs(*v), r.value) << '"' << r.text << '"';
-    EXPECT_EQ(std::signbit(*v), r.negative) << '"' << r.text << '"';
+    EXPECT_EQ(v->IsNegative() ? -*v : *v, r.value) << '"' << r.text << '"';
+    EXPECT_EQ(v->IsNegative(), r.negative) << '"' << r.text << '"';
   }
 }
 
@@ -78,7 +77,7 @@ TEST(TextToFloat, RejectedTexts) {
 TEST(TextToFloat, SeparatorIsExact) {
   EXPECT_FALSE(TryTextToFloat("2,5", '.').has_value());
   EXPECT_FALSE(TryTextToFloat("2.5", ',').has_value());
-  EXPECT_EQ(TryTextToFloat("2\xB7" "5", '\xB7'), 2.5L);  // a non-ASCII separator byte
+  EXPECT_EQ(TryTextToFloat("2\xB7" "5", '\xB7'), 2.5);  // a non-ASCII separator byte
 }
 
 // Exponent digits are read only while the exponent is below 500.
@@ -105,7 +104,7 @@ TEST(TextToFloat, RandomExactSumsAgainstStrtold) {
     const std::string head = mantissa.substr(0, point);
     const auto ours = TryTextToFloat(head + "," + tail, ',');
     const Extended expected = CLocaleStrtold(head + "." + tail);
-    if (std::isinf(expected)) {
+    if (expected.IsInfinite()) {
       EXPECT_FALSE(ours.has_value()) << head << "," << tail;
     } else {
       ASSERT_TRUE(ours.has_value()) << head << "," << tail;
@@ -120,7 +119,7 @@ TEST(TextToFloat, LongDigitRunsRoundAtEachStep) {
   const char* rows[] = {"12345678901234567890123", "99999999999999999999999999", "18446744073709551617",
                         "36893488147419103231", "1234567890123456789,0123456789"};
   for (const char* text : rows) {
-    volatile Extended sum = 0;  // one rounding per operation, as written
+    Extended sum = 0;  // one rounding per operation, as written
     for (const char* p = text; *p != 0; ++p) {
       if (*p == ',') continue;
       sum = sum * 10;
@@ -129,7 +128,7 @@ TEST(TextToFloat, LongDigitRunsRoundAtEachStep) {
     const std::string s = text;
     const auto comma = s.find(',');
     const Extended expected =
-        comma == std::string::npos ? sum : sum / 1e10L;  // the only fraction case has 10 digits
+        comma == std::string::npos ? sum : sum / 1e10;  // the only fraction case has 10 digits
     EXPECT_EQ(TryTextToFloat(text, ','), expected) << text;
   }
 }
@@ -139,7 +138,7 @@ TEST(TextToFloat, LongTextsInsideTheRange) {
   EXPECT_EQ(TryTextToFloat("1," + std::string(5000, '0'), ','), 1);
   const auto big = TryTextToFloat("1" + std::string(4000, '0') + "," + std::string(2000, '0') + "e-499", ',');
   ASSERT_TRUE(big.has_value());
-  EXPECT_NEAR(static_cast<double>(*big / CLocaleStrtold("1e3501")), 1.0, 1e-15);
+  EXPECT_NEAR((*big / CLocaleStrtold("1e3501")).ToDouble().value, 1.0, 1e-15);
   EXPECT_FALSE(TryTextToFloat("1" + std::string(5000, '0'), ',').has_value());
 }
 
@@ -148,7 +147,7 @@ TEST(TextToFloat, TenMegabyteTexts) {
   const std::size_t size = 10u << 20;
   EXPECT_FALSE(TryTextToFloat(std::string(size, '9'), ',').has_value());
   EXPECT_EQ(TryTextToFloat("0," + std::string(size, '0') + "1", ','), 0);
-  EXPECT_EQ(TryTextToFloat(std::string(size, ' ') + "2,5" + std::string(size, ' '), ','), 2.5L);
+  EXPECT_EQ(TryTextToFloat(std::string(size, ' ') + "2,5" + std::string(size, ' '), ','), 2.5);
   EXPECT_FALSE(TryTextToFloat(std::string(size, ' ') + "x", ',').has_value());
   std::string noise(size, '\0');
   std::mt19937 rng(7);

@@ -1,0 +1,253 @@
+#pragma once
+// The 80-bit extended format in software: sign, 15-bit biased exponent and a
+// 64-bit significand with an explicit integer bit, rounded to nearest with
+// ties to even and with gradual underflow, as an x87 set to 64-bit precision
+// rounds. It has just the operations the program needs.
+//
+// Every operation computes its exact result as a wide integer times a power of
+// two (plus a sticky bit for what lies below it) and hands it to one rounding
+// routine, RoundToFormat, which also serves the store to double and the
+// rounding to an integer.
+//
+// Ex: FromInteger(4) / FromInteger(3) == FromParts(false, 16383, 0xAAAAAAAAAAAAAAAB)  (4/3 rounded up)
+//     FromDouble(0.5) * FromInteger(3) == FromDouble(1.5)
+#include <algorithm>
+#include <bit>
+#include <compare>
+#include <cstdint>
+
+#include "wide_integer.h"
+
+namespace runtime {
+
+// A binary floating-point format as the rounding sees it: `precision` bits of
+// significand, no bit below 2^leastBit (gradual underflow), and values from
+// 2^overflowExponent on are out of range.
+struct BinaryFormat {
+  int precision;
+  std::int64_t leastBit;
+  std::int64_t overflowExponent;
+};
+inline constexpr BinaryFormat kExtendedFormat{64, -16445, 16384};
+inline constexpr BinaryFormat kDoubleFormat{53, -1074, 1024};
+// Rounding to an integer: the least bit is 2^0.
+inline constexpr BinaryFormat kIntegerFormat{64, 0, 64};
+
+// A rounded magnitude: significand * 2^leastBit, with significand below
+// 2^precision; `overflow` when it lies at or beyond 2^overflowExponent.
+struct RoundedBits {
+  std::uint64_t significand;
+  std::int64_t leastBit;
+  bool overflow;
+};
+
+// wide * 2^exponent, plus less than one unit of wide's last bit when `sticky`,
+// rounded to nearest (ties to even) in `format`. wide != 0; when sticky, wide
+// has at least precision + 1 bits, so that the sticky part lies below the
+// rounding bit.
+constexpr RoundedBits RoundToFormat(U128 wide, std::int64_t exponent, bool sticky, BinaryFormat format) {
+  const int unused = 128 - wide.BitLength();
+  wide = ShiftLeft(wide, unused);  // top bit at 127: the least kept bit is then at least 64 bits up
+  exponent -= unused;
+  std::int64_t leastBit = std::max(exponent + 128 - format.precision, format.leastBit);
+  const std::int64_t shift = leastBit - exponent;  // >= 64
+  std::uint64_t kept = 0;
+  bool half = false;
+  bool rest = true;  // below the rounding bit
+  if (shift < 128) {
+    const int s = static_cast<int>(shift);
+    kept = ShiftRight(wide, s).lo;
+    half = (ShiftRight(wide, s - 1).lo & 1) != 0;
+    rest = sticky || AnyLowBits(wide, s - 1);
+  } else if (shift == 128) {
+    half = true;  // the top bit
+    rest = sticky || AnyLowBits(wide, 127);
+  }
+  if (half && (rest || (kept & 1) != 0)) {
+    ++kept;
+    const bool carried = format.precision == 64 ? kept == 0 : kept == std::uint64_t{1} << format.precision;
+    if (carried) {  // 0b111...1 + 1: one bit longer
+      kept = std::uint64_t{1} << (format.precision - 1);
+      ++leastBit;
+    }
+  }
+  const bool overflow = kept != 0 && leastBit + static_cast<int>(std::bit_width(kept)) > format.overflowExponent;
+  return {kept, leastBit, overflow};
+}
+
+class SoftExtended {
+ public:
+  static constexpr int kExponentBias = 16383;
+  static constexpr std::uint16_t kInfinityExponent = 0x7FFF;
+  static constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
+
+  // +0.
+  constexpr SoftExtended() = default;
+  // Exact widening, as a double converts to extended.
+  constexpr SoftExtended(double d) : SoftExtended(FromDouble(d)) {}  // NOLINT: implicit like the built-in widening
+
+  // The value with these fields; significand's top bit is the integer bit, clear
+  // only for zero and denormals (biasedExponent 0). Infinity: 0x7FFF, integer bit only.
+  static constexpr SoftExtended FromParts(bool negative, std::uint16_t biasedExponent, std::uint64_t significand) {
+    SoftExtended x;
+    x.negative_ = negative;
+    x.biasedExponent_ = biasedExponent;
+    x.significand_ = significand;
+    return x;
+  }
+
+  static constexpr SoftExtended Zero(bool negative = false) { return FromParts(negative, 0, 0); }
+  static constexpr SoftExtended Infinity(bool negative = false) {
+    return FromParts(negative, kInfinityExponent, kIntegerBit);
+  }
+  static constexpr SoftExtended Max() { return FromParts(false, kInfinityExponent - 1, ~std::uint64_t{0}); }
+  static constexpr SoftExtended DenormMin() { return FromParts(false, 0, 1); }
+
+  // The one rounding: (negative ? -1 : 1) * (wide * 2^exponent + sticky part),
+  // to nearest extended; beyond the range it is infinity, below it a denormal or zero.
+  static constexpr SoftExtended Round(bool negative, U128 wide, std::int64_t exponent, bool sticky) {
+    if (wide.IsZero()) return Zero(negative);
+    const RoundedBits r = RoundToFormat(wide, exponent, sticky, kExtendedFormat);
+    if (r.overflow) return Infinity(negative);
+    if (r.significand < kIntegerBit) return FromParts(negative, 0, r.significand);  // denormal or zero
+    return FromParts(negative, static_cast<std::uint16_t>(r.leastBit - kExtendedFormat.leastBit + 1), r.significand);
+  }
+
+  // Exact: every 64-bit integer has an extended form.
+  static constexpr SoftExtended FromInteger(std::uint64_t n) { return Round(false, {0, n}, 0, false); }
+
+  // Exact widening of a double (not NaN).
+  static constexpr SoftExtended FromDouble(double d) {
+    const auto bits = std::bit_cast<std::uint64_t>(d);
+    const bool negative = (bits >> 63) != 0;
+    const auto field = static_cast<std::int64_t>((bits >> 52) & 0x7FF);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    if (field == 0x7FF) return Infinity(negative);
+    if (field == 0) return Round(negative, {0, fraction}, kDoubleFormat.leastBit, false);
+    return Round(negative, {0, fraction | (std::uint64_t{1} << 52)}, field - 1075, false);
+  }
+
+  constexpr bool IsNegative() const { return negative_; }
+  constexpr std::uint16_t BiasedExponent() const { return biasedExponent_; }
+  constexpr std::uint64_t Significand() const { return significand_; }
+  constexpr bool IsZero() const { return significand_ == 0; }
+  constexpr bool IsInfinite() const { return biasedExponent_ == kInfinityExponent; }
+
+  // A finite value is Significand() * 2^LeastBitExponent().
+  constexpr std::int64_t LeastBitExponent() const {
+    return biasedExponent_ == 0 ? kExtendedFormat.leastBit : biasedExponent_ + kExtendedFormat.leastBit - 1;
+  }
+  // floor(log2 |x|) of a finite non-zero value.
+  constexpr int BinaryExponent() const {
+    return static_cast<int>(LeastBitExponent()) + static_cast<int>(std::bit_width(significand_)) - 1;
+  }
+
+  constexpr SoftExtended operator-() const { return FromParts(!negative_, biasedExponent_, significand_); }
+
+  friend constexpr SoftExtended operator*(SoftExtended a, SoftExtended b) {
+    const bool negative = a.negative_ != b.negative_;
+    if (a.IsInfinite() || b.IsInfinite()) return Infinity(negative);  // infinity * 0 never arises
+    if (a.IsZero() || b.IsZero()) return Zero(negative);
+    return Round(negative, Multiply(a.significand_, b.significand_), a.LeastBitExponent() + b.LeastBitExponent(),
+                 false);
+  }
+
+  // b is finite and not zero.
+  friend constexpr SoftExtended operator/(SoftExtended a, SoftExtended b) {
+    const bool negative = a.negative_ != b.negative_;
+    if (a.IsInfinite()) return Infinity(negative);
+    if (a.IsZero()) return Zero(negative);
+    const int aShift = std::countl_zero(a.significand_), bShift = std::countl_zero(b.significand_);
+    const std::uint64_t divisor = b.significand_ << bShift;
+    // (a << 64) / b has 64 or 65 bits; two more bits from the remainder leave
+    // room for the rounding bit below 64, and the rest is sticky.
+    U128Division d = Divide({a.significand_ << aShift, 0}, divisor);
+    for (int i = 0; i < 2; ++i) {
+      const bool carry = (d.remainder >> 63) != 0;
+      d.remainder <<= 1;
+      d.quotient = ShiftLeft(d.quotient, 1);
+      if (carry || d.remainder >= divisor) {
+        d.remainder -= divisor;
+        d.quotient.lo |= 1;
+      }
+    }
+    const std::int64_t exponent =
+        (a.LeastBitExponent() - aShift) - (b.LeastBitExponent() - bShift) - 64 - 2;
+    return Round(negative, d.quotient, exponent, d.remainder != 0);
+  }
+
+  // Not both infinite with opposite signs (never arises).
+  friend constexpr SoftExtended operator+(SoftExtended a, SoftExtended b) {
+    if (a.IsInfinite()) return a;
+    if (b.IsInfinite()) return b;
+    if (a.IsZero()) return b.IsZero() ? Zero(a.negative_ && b.negative_) : b;
+    if (b.IsZero()) return a;
+    if (MagnitudeLess(a, b)) std::swap(a, b);
+    // |a| >= |b|, so a's last bit is at or above b's. 62 spare bits above the
+    // significands keep the sum below 2^127 and leave room for rounding bits.
+    const U128 wideA = ShiftLeft({0, a.significand_}, 62);
+    const U128 wideB = ShiftLeft({0, b.significand_}, 62);
+    const std::int64_t distance = a.LeastBitExponent() - b.LeastBitExponent();
+    const U128 alignedB = distance >= 128 ? U128{} : ShiftRight(wideB, static_cast<int>(distance));
+    const bool lost = distance >= 128 ? true : AnyLowBits(wideB, static_cast<int>(distance));
+    const std::int64_t exponent = a.LeastBitExponent() - 62;
+    if (a.negative_ == b.negative_) return Round(a.negative_, Add(wideA, alignedB), exponent, lost);
+    // a - (alignedB + f) with 0 < f < 1 is (a - alignedB - 1) + (1 - f): one less, and sticky.
+    U128 difference = Subtract(wideA, alignedB);
+    if (lost) difference = Subtract(difference, {0, 1});
+    if (difference.IsZero()) return Zero();  // an exact zero difference is +0
+    return Round(a.negative_, difference, exponent, lost);
+  }
+  friend constexpr SoftExtended operator-(SoftExtended a, SoftExtended b) { return a + -b; }
+
+  friend constexpr bool operator==(SoftExtended a, SoftExtended b) {
+    if (a.IsZero() && b.IsZero()) return true;
+    return a.negative_ == b.negative_ && a.biasedExponent_ == b.biasedExponent_ && a.significand_ == b.significand_;
+  }
+  friend constexpr std::weak_ordering operator<=>(SoftExtended a, SoftExtended b) {
+    if (a == b) return std::weak_ordering::equivalent;
+    // Not both zero from here; a zero counts as positive.
+    const bool aNegative = a.negative_ && !a.IsZero(), bNegative = b.negative_ && !b.IsZero();
+    if (aNegative != bNegative) return aNegative ? std::weak_ordering::less : std::weak_ordering::greater;
+    return MagnitudeLess(a, b) != aNegative ? std::weak_ordering::less : std::weak_ordering::greater;
+  }
+
+  // The nearest double (ties to even), denormals included; `overflow` when it
+  // lies beyond the double range, with an infinity as the value.
+  struct DoubleResult {
+    double value;
+    bool overflow;
+  };
+  constexpr DoubleResult ToDouble() const {
+    const std::uint64_t sign = negative_ ? std::uint64_t{1} << 63 : 0;
+    if (IsInfinite()) return {std::bit_cast<double>(sign | 0x7FF0000000000000), false};
+    if (IsZero()) return {std::bit_cast<double>(sign), false};
+    const RoundedBits r = RoundToFormat({0, significand_}, LeastBitExponent(), false, kDoubleFormat);
+    if (r.overflow) return {std::bit_cast<double>(sign | 0x7FF0000000000000), true};
+    constexpr std::uint64_t kHidden = std::uint64_t{1} << 52;
+    if (r.significand < kHidden) return {std::bit_cast<double>(sign | r.significand), false};  // denormal or zero
+    const auto field = static_cast<std::uint64_t>(r.leastBit + 1075);
+    return {std::bit_cast<double>(sign | field << 52 | (r.significand - kHidden)), false};
+  }
+
+  // The integer nearest to the value, ties to even; |value| < 2^63.
+  constexpr std::int64_t RoundToInteger() const {
+    if (IsZero()) return 0;
+    const RoundedBits r = RoundToFormat({0, significand_}, LeastBitExponent(), false, kIntegerFormat);
+    const auto magnitude = static_cast<std::int64_t>(r.significand << r.leastBit);
+    return negative_ ? -magnitude : magnitude;
+  }
+
+ private:
+  // |a| < |b|: the fields order like the magnitudes.
+  static constexpr bool MagnitudeLess(SoftExtended a, SoftExtended b) {
+    return a.biasedExponent_ != b.biasedExponent_ ? a.biasedExponent_ < b.biasedExponent_
+                                                  : a.significand_ < b.significand_;
+  }
+
+  bool negative_ = false;
+  std::uint16_t biasedExponent_ = 0;
+  std::uint64_t significand_ = 0;
+};
+
+}  // namespace runtime
