@@ -4,6 +4,8 @@
 #include <iconv.h>
 #include <stdexcept>
 
+#include "charset_table.h"
+
 namespace runtime {
 namespace {
 
@@ -59,11 +61,23 @@ std::size_t Utf8SequenceLength(char lead) {
   return c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
 }
 
+#if SPHERE_CP1250_TABLE
+// Without iconv's converter modules (a cross-built C library): the table, and
+// for a locale's codeset only UTF-8 and plain ASCII.
+Cp1250String Utf8ToCp1250(std::string_view utf8) { return Utf8ToCp1250ByTable(utf8); }
+std::string Cp1250ToUtf8(std::string_view cp1250) { return Cp1250ToUtf8ByTable(cp1250); }
+Cp1250String ToCp1250(std::string_view text, const char* fromCharset) {
+  const std::string_view charset = fromCharset;
+  if (charset == "UTF-8" || charset == "ANSI_X3.4-1968") return Utf8ToCp1250ByTable(text);
+  throw std::runtime_error(std::string("no conversion from ") + fromCharset + " to WINDOWS-1250");
+}
+#else
 Cp1250String Utf8ToCp1250(std::string_view utf8) { return Convert(utf8, "WINDOWS-1250", "UTF-8", 4); }
 std::string Cp1250ToUtf8(std::string_view cp1250) { return Convert(cp1250, "UTF-8", "WINDOWS-1250", 1); }
 Cp1250String ToCp1250(std::string_view text, const char* fromCharset) {
   const bool utf8 = std::string_view(fromCharset) == "UTF-8";
   return Convert(text, "WINDOWS-1250", fromCharset, utf8 ? 4 : 1);
 }
+#endif
 
 }  // namespace runtime
