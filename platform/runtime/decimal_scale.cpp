@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <optional>
 #include <vector>
 
 #include "wide_integer.h"
@@ -58,19 +57,8 @@ Extended ExtendedOfNormal(BinaryNumber x) {
   return Extended::FromParts(false, static_cast<std::uint16_t>(x.exponent - kLeastNormalExponent + 1), x.significand);
 }
 
-// The decided x * 10^k as an extended value, when in the normal range or
-// certainly beyond it; nothing when the exact path must say.
-std::optional<Extended> DecidedExtended(BinaryNumber x, std::int64_t k) {
-  const ScaledSignificand scaled = DecideScaledSignificand(x.significand, k);
-  if (!scaled.decided) return std::nullopt;
-  const std::int64_t exponent = scaled.value.exponent + x.exponent;
-  if (exponent > kGreatestNormalExponent) return Extended::Infinity();
-  if (exponent < kLeastNormalExponent) return std::nullopt;  // denormal rounding: the exact path
-  return ExtendedOfNormal({scaled.value.significand, exponent});
-}
-
 // The integer nearest to x, ties to even; x below 2^64.
-std::uint64_t RoundToIntegerExactly(BinaryNumber x) {
+inline std::uint64_t RoundToIntegerExactly(BinaryNumber x) {
   if (x.exponent >= 0) return x.significand << x.exponent;
   if (x.exponent < -64) return 0;  // below 1/2
   if (x.exponent == -64) return x.significand > (1ULL << 63) ? 1 : 0;  // in [1/2, 1), a tie goes to 0
@@ -181,7 +169,10 @@ Extended RoundToExtended(const BigUInt& n, std::int64_t e) {
 
 }  // namespace
 
-ScaledSignificand DecideScaledSignificand(std::uint64_t w, std::int64_t k) {
+namespace {
+
+// The body of DecideScaledSignificand, inlined into the conversions' own paths.
+[[gnu::always_inline]] inline ScaledSignificand Decide(std::uint64_t w, std::int64_t k) {
   constexpr ScaledSignificand kUndecided{{0, 0}, false};
   if (w == 0 || k < kLeastPowerOfFive || k > kGreatestPowerOfFive) return kUndecided;
   const int shift = std::countl_zero(w);
@@ -238,20 +229,41 @@ ScaledSignificand DecideScaledSignificand(std::uint64_t w, std::int64_t k) {
   return {{significand, exponent}, true};
 }
 
+// The decided x * 10^k as an extended value, when in the normal range or
+// certainly beyond it; `decided` false when the exact path must say.
+struct DecidedValue {
+  Extended value;
+  bool decided;
+};
+[[gnu::always_inline]] inline DecidedValue DecidedExtended(BinaryNumber x, std::int64_t k) {
+  const ScaledSignificand scaled = Decide(x.significand, k);
+  if (!scaled.decided) return {Extended::Zero(), false};
+  const std::int64_t exponent = scaled.value.exponent + x.exponent;
+  if (exponent > kGreatestNormalExponent) return {Extended::Infinity(), true};
+  if (exponent < kLeastNormalExponent) return {Extended::Zero(), false};  // denormal rounding: the exact path
+  return {ExtendedOfNormal({scaled.value.significand, exponent}), true};
+}
+
+}  // namespace
+
+ScaledSignificand DecideScaledSignificand(std::uint64_t w, std::int64_t k) { return Decide(w, k); }
+
 Extended ScaleByPowerOfTen(Extended x, std::int64_t k) {
   if (x.IsZero() || x.IsInfinite() || k == 0) return x;
-  if (auto decided = DecidedExtended(BinaryOf(x), k)) return *decided;
+  if (const DecidedValue d = DecidedExtended(BinaryOf(x), k); d.decided) return d.value;
   return ScaleByPowerOfTenSlowly(x, k);
 }
 
 Extended ScaleIntegerByPowerOfTen(std::uint64_t x, std::int64_t k) {
-  if (x == 0 || k == 0) return Extended::FromInteger(x);
-  if (auto decided = DecidedExtended({x, 0}, k)) return *decided;
+  if (x == 0) return Extended::Zero();
+  const int shift = std::countl_zero(x);
+  if (k == 0) return ExtendedOfNormal({x << shift, -shift});
+  if (const DecidedValue d = DecidedExtended({x, 0}, k); d.decided) return d.value;
   return ScaleByPowerOfTenSlowly(Extended::FromInteger(x), k);
 }
 
 std::uint64_t ScaledToInteger(BinaryNumber x, std::int64_t k) {
-  const ScaledSignificand scaled = DecideScaledSignificand(x.significand, k);
+  const ScaledSignificand scaled = Decide(x.significand, k);
   if (scaled.decided) return RoundToIntegerExactly({scaled.value.significand, scaled.value.exponent + x.exponent});
   // x itself, denormal or not: significand * 2^exponent rounds to it exactly.
   const Extended exact = ScaleByPowerOfTenSlowly(Extended::Round(false, {0, x.significand}, x.exponent, false), k);

@@ -1,6 +1,8 @@
 #include "text_to_float.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "decimal_scale.h"
 #include "exceptions.h"
@@ -19,17 +21,29 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 class DigitSum {
  public:
   void Add(int digit) {
+    // The common case first: one comparison while the sum is exact.
+    if (exact_ < kExactSumLimit) {
+      exact_ = exact_ * 10 + static_cast<std::uint64_t>(digit);
+      return;
+    }
+    AddBeyondExact(digit);
+  }
+
+  // The sum times 10^k, rounded once.
+  Extended Scaled(std::int64_t k) const {
+    return inExtended_ ? ScaleByPowerOfTen(sum_, k + uncounted_) : ScaleIntegerByPowerOfTen(exact_, k);
+  }
+
+ private:
+  [[gnu::noinline]] void AddBeyondExact(int digit) {
     if (overflowed_) {
       ++uncounted_;
       return;
     }
     if (!inExtended_) {
-      if (exact_ < kExactSumLimit) {
-        exact_ = exact_ * 10 + static_cast<std::uint64_t>(digit);
-        return;
-      }
       sum_ = Extended::FromInteger(exact_);
       inExtended_ = true;
+      exact_ = kInExtended;
     }
     // Two roundings, as the processor does them: the product, then the sum.
     const Extended next = sum_ * Extended::FromInteger(10) + Extended::FromInteger(static_cast<std::uint64_t>(digit));
@@ -41,17 +55,41 @@ class DigitSum {
     sum_ = next;
   }
 
-  // The sum times 10^k, rounded once.
-  Extended Scaled(std::int64_t k) const {
-    return inExtended_ ? ScaleByPowerOfTen(sum_, k + uncounted_) : ScaleIntegerByPowerOfTen(exact_, k);
-  }
- private:
+  // Above any exact sum: once the sum is in extended, Add always goes on to AddBeyondExact.
+  static constexpr std::uint64_t kInExtended = ~std::uint64_t{0};
   std::uint64_t exact_ = 0;
   Extended sum_ = 0;
   bool inExtended_ = false;
   bool overflowed_ = false;
   std::int64_t uncounted_ = 0;  // digits left out once the sum would overflow: factors of ten
 };
+
+// The eight digits at `p` as a number: first pairs of digits, then pairs of
+// pairs, then the two halves, each step a multiply-add across the lanes of
+// one 64-bit word (little-endian: the first digit in the lowest byte).
+std::uint64_t EightDigits(const char* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+  v -= 0x3030303030303030;                             // '0' from every byte
+  v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FF;        // 10 * d0 + d1 in bytes 0, 2, 4, 6
+  v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFF;      // 100 * pair0 + pair1 in lanes 0 and 2
+  return (v * 10000 + (v >> 32)) & 0xFFFFFFFF;         // 10^4 * quad0 + quad1
+}
+
+// Adds the digits to `sum` while it stays exact (below 10^19); false, with
+// `sum` unusable, once a digit arrives that no longer fits.
+bool SumExactly(std::string_view digits, std::uint64_t& sum) {
+  const char* p = digits.data();
+  const char* const end = p + digits.size();
+  // Eight at a time while sum * 10^8 + 99999999 stays below 10^19.
+  for (; end - p >= 8 && sum < 100'000'000'000; p += 8) sum = sum * 100'000'000 + EightDigits(p);
+  for (; p < end; ++p) {
+    if (sum >= kExactSumLimit) return false;
+    sum = sum * 10 + static_cast<std::uint64_t>(*p - '0');
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -63,20 +101,18 @@ std::optional<Extended> TryTextToFloat(std::string_view text, char decimalSepara
   bool negative = false;
   if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
 
-  DigitSum digits;
-  bool mantissaSeen = false;
-  std::int64_t fractionDigits = 0;
-  for (; i < n && IsDigit(text[i]); ++i) {
-    digits.Add(text[i] - '0');
-    mantissaSeen = true;
-  }
+  // The syntax first; the digits are summed below.
+  const std::size_t integerBegin = i;
+  while (i < n && IsDigit(text[i])) ++i;
+  const std::size_t integerEnd = i;
+  std::size_t fractionBegin = i;
+  bool mantissaSeen = integerEnd != integerBegin;
   if (i < n && text[i] == decimalSeparator) {
     mantissaSeen = true;
-    for (++i; i < n && IsDigit(text[i]); ++i) {
-      digits.Add(text[i] - '0');
-      ++fractionDigits;
-    }
+    fractionBegin = ++i;
+    while (i < n && IsDigit(text[i])) ++i;
   }
+  const std::size_t fractionEnd = i;
   if (!mantissaSeen) return std::nullopt;
 
   int exponent = 0;
@@ -90,7 +126,19 @@ std::optional<Extended> TryTextToFloat(std::string_view text, char decimalSepara
   while (i < n && text[i] == ' ') ++i;
   if (i != n) return std::nullopt;
 
-  const Extended magnitude = digits.Scaled(exponent - fractionDigits);
+  const auto scale = static_cast<std::int64_t>(exponent) - static_cast<std::int64_t>(fractionEnd - fractionBegin);
+  const std::string_view integerDigits = text.substr(integerBegin, integerEnd - integerBegin);
+  const std::string_view fractionDigits = text.substr(fractionBegin, fractionEnd - fractionBegin);
+  std::uint64_t exact = 0;
+  Extended magnitude;
+  if (SumExactly(integerDigits, exact) && SumExactly(fractionDigits, exact)) {
+    magnitude = ScaleIntegerByPowerOfTen(exact, scale);
+  } else {
+    DigitSum digits;
+    for (const char c : integerDigits) digits.Add(c - '0');
+    for (const char c : fractionDigits) digits.Add(c - '0');
+    magnitude = digits.Scaled(scale);
+  }
   if (magnitude.IsInfinite()) return std::nullopt;
   return negative ? -magnitude : magnitude;
 }
