@@ -123,7 +123,9 @@ class SoftExtended {
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
     if (field == 0x7FF) return Infinity(negative);
     if (field == 0) return Round(negative, {0, fraction}, kDoubleFormat.leastBit, false);
-    return Round(negative, {0, fraction | (std::uint64_t{1} << 52)}, field - 1075, false);
+    // A normal double is a normal extended value with 11 more zero bits: no rounding.
+    return FromParts(negative, static_cast<std::uint16_t>(field - 1023 + kExponentBias),
+                     kIntegerBit | fraction << 11);
   }
 
   constexpr bool IsNegative() const { return (signAndExponent_ >> 15) != 0; }
@@ -147,8 +149,23 @@ class SoftExtended {
     const bool negative = a.IsNegative() != b.IsNegative();
     if (a.IsInfinite() || b.IsInfinite()) return Infinity(negative);  // infinity * 0 never arises
     if (a.IsZero() || b.IsZero()) return Zero(negative);
-    return Round(negative, Multiply(a.significand_, b.significand_), a.LeastBitExponent() + b.LeastBitExponent(),
-                 false);
+    const U128 product = Multiply(a.significand_, b.significand_);
+    const std::int64_t exponent = a.LeastBitExponent() + b.LeastBitExponent();
+    if ((a.significand_ & b.significand_ & kIntegerBit) != 0) {
+      // Both normal: the product has 127 or 128 bits, and when its rounded
+      // top 64 land in the normal range, rounding them is all there is to do.
+      const int top = static_cast<int>(product.hi >> 63);
+      std::uint64_t kept = top ? product.hi : product.hi << 1 | product.lo >> 63;
+      const std::uint64_t rest = top ? product.lo : product.lo << 1;
+      std::int64_t biased = exponent + 63 + top - kExtendedFormat.leastBit + 1;  // kept * 2^(exponent + 63 + top)
+      constexpr std::uint64_t kHalf = kIntegerBit;
+      if ((rest > kHalf || (rest == kHalf && (kept & 1) != 0)) && ++kept == 0) {
+        kept = kIntegerBit;
+        ++biased;
+      }
+      if (biased >= 1 && biased < kInfinityExponent) return FromParts(negative, static_cast<std::uint16_t>(biased), kept);
+    }
+    return Round(negative, product, exponent, false);
   }
 
   // b is finite and not zero.
@@ -221,6 +238,14 @@ class SoftExtended {
     const std::uint64_t sign = IsNegative() ? std::uint64_t{1} << 63 : 0;
     if (IsInfinite()) return {std::bit_cast<double>(sign | 0x7FF0000000000000), false};
     if (IsZero()) return {std::bit_cast<double>(sign), false};
+    // A normal extended value whose rounded 53 bits land among the normal doubles.
+    const std::int64_t doubleField = BiasedExponent() - kExponentBias + 1023;
+    if ((significand_ & kIntegerBit) != 0 && doubleField >= 1 && doubleField < 2046) {
+      std::uint64_t kept = significand_ >> 11;
+      const std::uint64_t rest = significand_ & 0x7FF;
+      if (rest > 0x400 || (rest == 0x400 && (kept & 1) != 0)) ++kept;  // 2^53 carries into the field below
+      return {std::bit_cast<double>(sign | ((static_cast<std::uint64_t>(doubleField - 1) << 52) + kept)), false};
+    }
     const RoundedBits r = RoundToFormat({0, significand_}, LeastBitExponent(), false, kDoubleFormat);
     if (r.overflow) return {std::bit_cast<double>(sign | 0x7FF0000000000000), true};
     constexpr std::uint64_t kHidden = std::uint64_t{1} << 52;
