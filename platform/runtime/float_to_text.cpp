@@ -1,10 +1,12 @@
 #include "float_to_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
 #include "decimal_scale.h"
+#include "wide_integer.h"
 
 namespace runtime {
 namespace {
@@ -17,11 +19,12 @@ constexpr std::uint64_t kTenTo18 = 1'000'000'000'000'000'000;
 // log10(2) ~ 646456993 / 2^31: floor(e * log10(2)) for every binary exponent of an extended value.
 constexpr std::int64_t kLog10Of2Times2To31 = 646456993;
 
-// The rounded decimal form of a positive value: digits d1 d2 ... (no trailing
-// zeros) meaning d1.d2d3... * 10^exponent.
+// The rounded decimal form of a positive value: digits d1 d2 ... d15 meaning
+// d1.d2d3... * 10^exponent, of which the first `count` are significant (the
+// rest are zeros). The digits are characters in one 16-byte word, d1 in the
+// lowest byte, so that every layout is a few shifts and one 16-byte store.
 struct Decimal {
-  char buffer[16];  // 15 digits from buffer[1]; buffer[0] is a spare leading zero
-  const char* digits;
+  U128 digits;
   int count;
   int exponent;
 };
@@ -40,24 +43,51 @@ std::uint64_t FormEighteenDigits(BinaryNumber x, int& exponent) {
   return digits;
 }
 
-constexpr char kPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// Writes `n` (below 10^8) as exactly eight digits, two at a time without a
-// division: n / 10^6 as a fixed-point number with 56 fraction bits, whose
-// integer part is the first pair; times 100, the next; and so on. The factor
-// ceil(2^56 / 10^6) errs by less than 10^8 * 2^-56 < 1.4e-9 in n / 10^6, which
-// 100^3 makes 1.4e-3 of the last pair: never enough to reach the next digit.
-void WriteEightDigits(char* out, std::uint32_t n) {
+// The characters of `n` (below 10^8), exactly eight digits, the first in the
+// lowest byte; two at a time without a division: n / 10^6 as a fixed-point
+// number with 56 fraction bits, whose integer part is the first pair; times
+// 100, the next; and so on. The factor ceil(2^56 / 10^6) errs by less than
+// 10^8 * 2^-56 < 1.4e-9 in n / 10^6, which 100^3 makes 1.4e-3 of the last
+// pair: never enough to reach the next digit.
+[[gnu::always_inline]] inline std::uint64_t EightDigitCharacters(std::uint32_t n) {
   constexpr std::uint64_t kFactor = ((1ULL << 56) + 999'999) / 1'000'000;
   constexpr std::uint64_t kFraction = (1ULL << 56) - 1;
   std::uint64_t y = n * kFactor;
-  for (int i = 0; i < 8; i += 2) {
-    std::memcpy(out + i, kPairs + 2 * (y >> 56), 2);
+  std::uint64_t characters = 0;
+  for (int i = 0; i < 4; ++i) {
+    const std::uint64_t pair = y >> 56;
+    const std::uint64_t tens = (pair * 103) >> 10;  // pair / 10 for pair < 100
+    characters |= (('0' + tens) | ('0' + pair - 10 * tens) << 8) << (16 * i);
     y = (y & kFraction) * 100;
   }
+  return characters;
+}
+
+U128 Or(U128 a, U128 b) { return {a.hi | b.hi, a.lo | b.lo}; }
+
+// The characters with `c` put in at byte `at` (1 to 15) and those from there on one byte up.
+[[gnu::always_inline]] inline U128 InsertCharacter(U128 characters, int at, char c) {
+  const U128 upper = ShiftRight(characters, 8 * at);
+  const U128 lower = Subtract(characters, ShiftLeft(upper, 8 * at));
+  const U128 inserted = ShiftLeft({0, static_cast<unsigned char>(c)}, 8 * at);
+  return Or(Or(lower, inserted), ShiftLeft(upper, 8 * at + 8));
+}
+
+// Stores the 16 characters at `out`, the lowest byte first.
+void Store(char* out, U128 characters) {
+  std::uint64_t lo = characters.lo;
+  std::uint64_t hi = characters.hi;
+  if constexpr (std::endian::native == std::endian::big) {
+    lo = __builtin_bswap64(lo);
+    hi = __builtin_bswap64(hi);
+  }
+#if defined(__GNUC__)
+  // Two plain 8-byte stores from the integer registers: put together into one
+  // vector store, the halves would pass through memory and stall the load.
+  asm("" : "+r"(lo), "+r"(hi));
+#endif
+  std::memcpy(out, &lo, sizeof lo);
+  std::memcpy(out + 8, &hi, sizeof hi);
 }
 
 // n / 10^k when 10^k divides n, else 0; 10^k = 2^k * 5^k, and for odd 5^k
@@ -99,9 +129,10 @@ Decimal RoundToSignificant(BinaryNumber x) {
     fifteen /= 10;
     ++d.exponent;
   }
-  WriteEightDigits(d.buffer, static_cast<std::uint32_t>(fifteen / kTenTo8));
-  WriteEightDigits(d.buffer + 8, static_cast<std::uint32_t>(fifteen % kTenTo8));
-  d.digits = d.buffer + 1;
+  // "0" and the first seven digits, then the last eight; the "0" goes.
+  const std::uint64_t first = EightDigitCharacters(static_cast<std::uint32_t>(fifteen / kTenTo8));
+  const std::uint64_t last = EightDigitCharacters(static_cast<std::uint32_t>(fifteen % kTenTo8));
+  d.digits = {last >> 8, first >> 8 | last << 56};
   d.count = kSignificantDigits - TrailingZeros(fifteen);
   return d;
 }
@@ -116,23 +147,22 @@ char* WriteFixed(char* out, const Decimal& d, char separator) {
   if (d.exponent < 0) {
     const char lead[5] = {'0', separator, '0', '0', '0'};
     std::memcpy(out, lead, sizeof lead);  // "0,000", of which 2 + (-exponent - 1) count
-    return Copy(out + 1 - d.exponent, d.digits, d.count);
+    Store(out + 1 - d.exponent, d.digits);
+    return out + 1 - d.exponent + d.count;
   }
   const int integerDigits = d.exponent + 1;
   if (d.count <= integerDigits) {
-    std::memcpy(out, d.digits, kSignificantDigits);  // zeros past the count: the digits are dropped zeros
+    Store(out, d.digits);  // past the count the digits are the dropped zeros
     return out + integerDigits;
   }
-  out = Copy(out, d.digits, integerDigits);
-  *out++ = separator;
-  return Copy(out, d.digits + integerDigits, d.count - integerDigits);
+  Store(out, InsertCharacter(d.digits, integerDigits, separator));
+  return out + d.count + 1;
 }
 
 // Scientific notation: "1,256E-5", "4E15", exponent without '+' or leading zeros.
 char* WriteScientific(char* out, const Decimal& d, char separator) {
-  *out = d.digits[0];
-  out[1] = separator;
-  out = d.count > 1 ? Copy(out + 2, d.digits + 1, d.count - 1) : out + 1;
+  Store(out, InsertCharacter(d.digits, 1, separator));
+  out += d.count > 1 ? d.count + 1 : 1;
   *out++ = 'E';
   int e = d.exponent;
   if (e < 0) {
@@ -140,10 +170,14 @@ char* WriteScientific(char* out, const Decimal& d, char separator) {
     e = -e;
   }
   // At most four digits: the exponents of extended values lie within +-4951.
-  if (e >= 1000) out = Copy(out, kPairs + 2 * (e / 100), 2), e %= 100;
-  else if (e >= 100) *out++ = static_cast<char>('0' + e / 100), e %= 100;
-  else if (e < 10) return *out = static_cast<char>('0' + e), out + 1;
-  return Copy(out, kPairs + 2 * e, 2);
+  char reversed[4];
+  int n = 0;
+  do {
+    reversed[n++] = static_cast<char>('0' + e % 10);
+    e /= 10;
+  } while (e > 0);
+  while (n > 0) *out++ = reversed[--n];
+  return out;
 }
 
 }  // namespace
