@@ -4,6 +4,7 @@
 //   results  the program's own results: volumes and surfaces of those radii
 //   mixed    1-17 significant digits, exponents over the double range
 //   wide     1-19 significant digits, exponents over the extended range
+// Also the extended products and double stores of a click on their own.
 // Names are <what>/<set>/<implementation>; bench/ratios.py turns a run into a
 // table of ratios against fast_float (parsing), to_chars (printing) and a
 // fast_float + to_chars pipeline (the whole click).
@@ -22,6 +23,7 @@
 #include "calc/constants.h"
 #include "calc/sphere.h"
 #include "calc/texts.h"
+#include "platform/runtime/double_store.h"
 #include "platform/runtime/float_to_text.h"
 #include "platform/runtime/text_to_float.h"
 
@@ -245,6 +247,16 @@ void PipelineClick(const std::string& text, NoBoxes& boxes) {
   show(calc::kSurfaceStart, surface, calc::kSurfaceEnd);
 }
 
+// The extended products of a click and their stores to double, on the typed radii.
+void RegisterProducts(const InputSet& set) {
+  benchmark::RegisterBenchmark(("products/" + set.name + "/ours").c_str(), [radii = &set.doubles](benchmark::State& s) {
+    PerItem(s, *radii, [](double r) {
+      benchmark::DoNotOptimize(runtime::StoreDouble(calc::SphereVolume(r)));
+      benchmark::DoNotOptimize(runtime::StoreDouble(calc::SphereSurface(r)));
+    });
+  });
+}
+
 // Clicks on entries that neither fail nor overflow: the typed radii and the
 // program's own results read back.
 void RegisterClicks(const InputSet& set) {
@@ -267,6 +279,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   for (const InputSet& set : Sets()) RegisterParsers(set);
   for (const InputSet& set : Sets()) RegisterPrinters(set);
+  RegisterProducts(Sets()[0]);
   RegisterClicks(Sets()[0]);
   RegisterClicks(Sets()[1]);
   benchmark::RunSpecifiedBenchmarks();

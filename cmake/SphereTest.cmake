@@ -1,6 +1,13 @@
 # sphere_add_test(NAME SOURCES src... LIBS lib... [ENV var=value...] [ARGS arg...] [OWN_MAIN])
 # One executable and one named CTest per suite, built with strict warnings.
-find_package(GTest REQUIRED)
+if(CMAKE_CROSSCOMPILING)
+  # No GoogleTest libraries for the target: build them from the sources libgtest-dev ships.
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)  # defines GTest::gtest{,_main}
+else()
+  find_package(GTest REQUIRED)
+endif()
 
 function(sphere_add_test name)
   cmake_parse_arguments(ARG "OWN_MAIN" "" "SOURCES;LIBS;ENV;ARGS" ${ARGN})

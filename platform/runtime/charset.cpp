@@ -7,6 +7,8 @@
 #include "charset_table.h"
 
 namespace runtime {
+
+#if !SPHERE_CP1250_TABLE
 namespace {
 
 // Converts with iconv, replacing each character that cannot be converted (or
@@ -55,6 +57,7 @@ std::string Convert(std::string_view in, const char* to, const char* from, std::
 }
 
 }  // namespace
+#endif
 
 std::size_t Utf8SequenceLength(char lead) {
   const auto c = static_cast<unsigned char>(lead);

@@ -4,9 +4,11 @@ seeded random radii over the whole useful range: every volume and surface text
 must agree, except where the model flags a tie at the 16th digit.
 
 usage: oracle_cross_check.py SPHERE_EVAL [COUNT]
+SPHERE_EVAL may be a command of several words (the program under an emulator).
 """
 import os
 import random
+import shlex
 import subprocess
 import sys
 
@@ -36,7 +38,7 @@ def main():
     rng = random.Random(20261215)
     radii = [random_radius(rng) for _ in range(count)]
     entries = [r.replace(".", ",") for r in radii]
-    out = subprocess.run([program, "--separator", ","], input="\n".join(entries).encode(),
+    out = subprocess.run(shlex.split(program) + ["--separator", ","], input="\n".join(entries).encode(),
                          capture_output=True, check=True).stdout.decode()
     boxes = [line.split("\t", 1)[1] for line in out.splitlines() if line.startswith("message\t")]
     assert len(boxes) == 2 * count, "expected two boxes per radius, got %d" % len(boxes)
