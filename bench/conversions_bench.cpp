@@ -4,6 +4,7 @@
 //   results  the program's own results: volumes and surfaces of those radii
 //   mixed    1-17 significant digits, exponents over the double range
 //   wide     1-19 significant digits, exponents over the extended range
+// With --fallbacks it prints instead how many inputs of each set go to the exact path.
 // Also the extended products and double stores of a click on their own.
 // Names are <what>/<set>/<implementation>; bench/ratios.py turns a run into a
 // table of ratios against fast_float (parsing), to_chars (printing) and a
@@ -23,6 +24,7 @@
 #include "calc/constants.h"
 #include "calc/sphere.h"
 #include "calc/texts.h"
+#include "platform/runtime/decimal_scale.h"
 #include "platform/runtime/double_store.h"
 #include "platform/runtime/float_to_text.h"
 #include "platform/runtime/text_to_float.h"
@@ -273,9 +275,51 @@ void RegisterClicks(const InputSet& set) {
   });
 }
 
+// How many inputs of a set leave the fast decision for the exact path: scales
+// the products cannot decide, results among the denormals or beyond the range.
+// The texts here are plain: digits, '.', 'e' and an exponent.
+bool ParseTakesTheExactPath(const std::string& text) {
+  std::uint64_t w = 0;
+  int digits = 0;
+  std::int64_t k = 0;
+  std::size_t i = 0;
+  for (; i < text.size() && text[i] != 'e'; ++i) {
+    if (text[i] == '.') continue;
+    if (text.find('.') < i) --k;
+    if (w != 0 || text[i] != '0') ++digits;
+    w = w * 10 + static_cast<std::uint64_t>(text[i] - '0');
+  }
+  if (i < text.size()) k += std::stoll(text.substr(i + 1));
+  if (digits > 19 || w == 0 || k == 0) return false;
+  const runtime::ScaledSignificand r = runtime::DecideScaledSignificand(w, k);
+  return !r.decided || r.value.exponent < -16445 || r.value.exponent > 16320;
+}
+
+bool PrintTakesTheExactPath(Extended v) {
+  const runtime::BinaryNumber x = runtime::BinaryOf(v);
+  std::int64_t exponent = ((x.exponent + 63) * 646456993) >> 31;  // floor(log10 x) or one less
+  if (runtime::AtLeastPowerOfTen(x, exponent + 1)) ++exponent;
+  return !runtime::DecideScaledSignificand(x.significand, 17 - exponent).decided;
+}
+
+void PrintFallbacks() {
+  std::printf("| set | parse: exact path | print: exact path |\n|---|---|---|\n");
+  for (const InputSet& set : Sets()) {
+    int parse = 0;
+    int print = 0;
+    for (const auto& t : set.texts) parse += ParseTakesTheExactPath(t);
+    for (const Extended v : set.values) print += !v.IsZero() && PrintTakesTheExactPath(v);
+    std::printf("| %s | %d of %zu | %d of %zu |\n", set.name.c_str(), parse, set.texts.size(), print, set.values.size());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--fallbacks") {
+    PrintFallbacks();
+    return 0;
+  }
   benchmark::Initialize(&argc, argv);
   for (const InputSet& set : Sets()) RegisterParsers(set);
   for (const InputSet& set : Sets()) RegisterPrinters(set);

@@ -77,6 +77,9 @@ def main():
     print(table(times, "print", PRINTERS, "to_chars", PRINT_GOAL))
     print("\nWhole click (ns per click)\n")
     print(table(times, "click", CLICKS, "pipeline", CLICK_GOAL))
+    if not args.json:
+        print("\nInputs that go to the exact path\n")
+        print(subprocess.run([args.bench, "--fallbacks"], check=True, capture_output=True, text=True).stdout, end="")
     return 0
 
 

@@ -67,7 +67,7 @@ class DigitSum {
 // The eight digits at `p` as a number: first pairs of digits, then pairs of
 // pairs, then the two halves, each step a multiply-add across the lanes of
 // one 64-bit word (little-endian: the first digit in the lowest byte).
-std::uint64_t EightDigits(const char* p) {
+inline std::uint64_t EightDigits(const char* p) {
   std::uint64_t v;
   std::memcpy(&v, p, sizeof v);
   if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
@@ -79,7 +79,7 @@ std::uint64_t EightDigits(const char* p) {
 
 // Adds the digits to `sum` while it stays exact (below 10^19); false, with
 // `sum` unusable, once a digit arrives that no longer fits.
-bool SumExactly(std::string_view digits, std::uint64_t& sum) {
+[[gnu::always_inline]] inline bool SumExactly(std::string_view digits, std::uint64_t& sum) {
   const char* p = digits.data();
   const char* const end = p + digits.size();
   // Eight at a time while sum * 10^8 + 99999999 stays below 10^19.
