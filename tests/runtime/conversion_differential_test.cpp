@@ -9,6 +9,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -21,12 +22,11 @@ namespace {
 
 using runtime::Extended;
 
-// The sanitizer build runs a tenth of the inputs.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kShare = 10;
-#else
-constexpr int kShare = 1;
-#endif
+// DIFFERENTIAL_SHARE=n runs one input in n: the sanitizer and emulated builds set 10.
+const int kShare = [] {
+  const char* share = std::getenv("DIFFERENTIAL_SHARE");
+  return share != nullptr && std::atoi(share) > 0 ? std::atoi(share) : 1;
+}();
 
 bool SameBits(Extended a, Extended b) {
   return a.IsNegative() == b.IsNegative() && a.BiasedExponent() == b.BiasedExponent() &&
