@@ -13,6 +13,7 @@ namespace {
 constexpr int kExponentReadLimit = 500;  // exponent digits are taken while below this
 // 10^19 - 1 is the largest run of digits that sums exactly in 64 bits (< 2^64 = 1.8e19).
 constexpr std::uint64_t kExactSumLimit = 1'000'000'000'000'000'000ULL;
+constexpr std::size_t kMaxExactDigits = 19;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -77,18 +78,22 @@ inline std::uint64_t EightDigits(const char* p) {
   return (v * 10000 + (v >> 32)) & 0xFFFFFFFF;         // 10^4 * quad0 + quad1
 }
 
-// Adds the digits to `sum` while it stays exact (below 10^19); false, with
-// `sum` unusable, once a digit arrives that no longer fits.
-[[gnu::always_inline]] inline bool SumExactly(std::string_view digits, std::uint64_t& sum) {
-  const char* p = digits.data();
-  const char* const end = p + digits.size();
-  // Eight at a time while sum * 10^8 + 99999999 stays below 10^19.
-  for (; end - p >= 8 && sum < 100'000'000'000; p += 8) sum = sum * 100'000'000 + EightDigits(p);
-  for (; p < end; ++p) {
-    if (sum >= kExactSumLimit) return false;
-    sum = sum * 10 + static_cast<std::uint64_t>(*p - '0');
-  }
-  return true;
+// Whether the eight bytes at `p` are all digits: each byte's high nibble is 3,
+// and still 3 after adding 6 (which carries from '0' + 10 on).
+inline bool AllDigits(const char* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  constexpr std::uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0;
+  constexpr std::uint64_t kThrees = 0x3030303030303030;
+  return (v & kHighNibbles) == kThrees && ((v + 0x0606060606060606) & kHighNibbles) == kThrees;
+}
+
+// Reads the digits from text[i] on into `sum` (modulo 2^64: the caller counts
+// them) and returns where they end.
+[[gnu::always_inline]] inline std::size_t ReadDigits(std::string_view text, std::size_t i, std::uint64_t& sum) {
+  for (; text.size() - i >= 8 && AllDigits(text.data() + i); i += 8) sum = sum * 100'000'000 + EightDigits(text.data() + i);
+  for (; i < text.size() && IsDigit(text[i]); ++i) sum = sum * 10 + static_cast<std::uint64_t>(text[i] - '0');
+  return i;
 }
 
 }  // namespace
@@ -101,16 +106,18 @@ std::optional<Extended> TryTextToFloat(std::string_view text, char decimalSepara
   bool negative = false;
   if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
 
-  // The syntax first; the digits are summed below.
+  // Digits are summed as they are read; at most 19 of them (10^19 - 1 < 2^64)
+  // make the exact sum itself, more go through DigitSum again.
+  std::uint64_t sum = 0;
   const std::size_t integerBegin = i;
-  while (i < n && IsDigit(text[i])) ++i;
+  i = ReadDigits(text, i, sum);
   const std::size_t integerEnd = i;
   std::size_t fractionBegin = i;
   bool mantissaSeen = integerEnd != integerBegin;
   if (i < n && text[i] == decimalSeparator) {
     mantissaSeen = true;
     fractionBegin = ++i;
-    while (i < n && IsDigit(text[i])) ++i;
+    i = ReadDigits(text, i, sum);
   }
   const std::size_t fractionEnd = i;
   if (!mantissaSeen) return std::nullopt;
@@ -127,16 +134,13 @@ std::optional<Extended> TryTextToFloat(std::string_view text, char decimalSepara
   if (i != n) return std::nullopt;
 
   const auto scale = static_cast<std::int64_t>(exponent) - static_cast<std::int64_t>(fractionEnd - fractionBegin);
-  const std::string_view integerDigits = text.substr(integerBegin, integerEnd - integerBegin);
-  const std::string_view fractionDigits = text.substr(fractionBegin, fractionEnd - fractionBegin);
-  std::uint64_t exact = 0;
   Extended magnitude;
-  if (SumExactly(integerDigits, exact) && SumExactly(fractionDigits, exact)) {
-    magnitude = ScaleIntegerByPowerOfTen(exact, scale);
+  if ((integerEnd - integerBegin) + (fractionEnd - fractionBegin) <= kMaxExactDigits) {
+    magnitude = ScaleIntegerByPowerOfTen(sum, scale);
   } else {
     DigitSum digits;
-    for (const char c : integerDigits) digits.Add(c - '0');
-    for (const char c : fractionDigits) digits.Add(c - '0');
+    for (std::size_t j = integerBegin; j < integerEnd; ++j) digits.Add(text[j] - '0');
+    for (std::size_t j = fractionBegin; j < fractionEnd; ++j) digits.Add(text[j] - '0');
     magnitude = digits.Scaled(scale);
   }
   if (magnitude.IsInfinite()) return std::nullopt;
