@@ -44,23 +44,21 @@ std::uint64_t FormEighteenDigits(BinaryNumber x, int& exponent) {
 }
 
 // The characters of `n` (below 10^8), exactly eight digits, the first in the
-// lowest byte; two at a time without a division: n / 10^6 as a fixed-point
-// number with 56 fraction bits, whose integer part is the first pair; times
-// 100, the next; and so on. The factor ceil(2^56 / 10^6) errs by less than
-// 10^8 * 2^-56 < 1.4e-9 in n / 10^6, which 100^3 makes 1.4e-3 of the last
-// pair: never enough to reach the next digit.
-[[gnu::always_inline]] inline std::uint64_t EightDigitCharacters(std::uint32_t n) {
-  constexpr std::uint64_t kFactor = ((1ULL << 56) + 999'999) / 1'000'000;
-  constexpr std::uint64_t kFraction = (1ULL << 56) - 1;
-  std::uint64_t y = n * kFactor;
-  std::uint64_t characters = 0;
-  for (int i = 0; i < 4; ++i) {
-    const std::uint64_t pair = y >> 56;
-    const std::uint64_t tens = (pair * 103) >> 10;  // pair / 10 for pair < 100
-    characters |= (('0' + tens) | ('0' + pair - 10 * tens) << 8) << (16 * i);
-    y = (y & kFraction) * 100;
-  }
-  return characters;
+// lowest byte, all at once without a division: its two halves of four digits
+// in two 32-bit lanes of one word, each split by 100 into 16-bit lanes, each
+// of those by 10 into bytes, with multiply-shift quotients that are exact in
+// range and never reach the next lane: x / 100 = (x * 10486) >> 20 for
+// x < 10^4 (10486 = ceil(2^20 / 100), x * 10486 < 2^27), and
+// y / 10 = (y * 103) >> 10 for y < 100 (y * 103 < 2^14). Checked against
+// printf for all 10^8 values of n.
+inline std::uint64_t EightDigitCharacters(std::uint32_t n) {
+  const std::uint64_t high = n / 10'000;
+  std::uint64_t v = high | (n - high * 10'000) << 32;
+  const std::uint64_t hundreds = ((v * 10486) >> 20) & 0x0000007F0000007F;
+  v = hundreds | (v - 100 * hundreds) << 16;
+  const std::uint64_t tens = ((v * 103) >> 10) & 0x000F000F000F000F;
+  v = tens | (v - 10 * tens) << 8;
+  return v + 0x3030303030303030;  // '0' + each digit
 }
 
 U128 Or(U128 a, U128 b) { return {a.hi | b.hi, a.lo | b.lo}; }
