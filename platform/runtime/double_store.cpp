@@ -4,11 +4,6 @@
 
 namespace runtime {
 
-double StoreDouble(Extended value) {
-  const auto stored = value.ToDouble();
-  // Only a finite value can overflow; infinities never reach here.
-  if (stored.overflow) throw EOverflow();
-  return stored.value;
-}
+void ThrowStoreOverflow() { throw EOverflow(); }
 
 }  // namespace runtime

@@ -145,29 +145,43 @@ class SoftExtended {
 
   constexpr SoftExtended operator-() const { return FromParts(!IsNegative(), BiasedExponent(), significand_); }
 
+  // Inline for the common case, finite normal factors with a normal product:
+  // the 64x64 product's top 64 bits rounded on the rest. Everything else
+  // (zeros, infinities, denormals, a product out of the normal range) goes
+  // to the general multiplication.
   friend constexpr SoftExtended operator*(SoftExtended a, SoftExtended b) {
-    const bool negative = a.IsNegative() != b.IsNegative();
-    if (a.IsInfinite() || b.IsInfinite()) return Infinity(negative);  // infinity * 0 never arises
-    if (a.IsZero() || b.IsZero()) return Zero(negative);
-    const U128 product = Multiply(a.significand_, b.significand_);
-    const std::int64_t exponent = a.LeastBitExponent() + b.LeastBitExponent();
-    if ((a.significand_ & b.significand_ & kIntegerBit) != 0) {
-      // Both normal: the product has 127 or 128 bits, and when its rounded
-      // top 64 land in the normal range, rounding them is all there is to do.
-      const int top = static_cast<int>(product.hi >> 63);
+    const std::uint64_t aField = a.BiasedExponent(), bField = b.BiasedExponent();
+    if ((a.significand_ & b.significand_ & kIntegerBit) != 0 && aField - 1 < kInfinityExponent - 1 &&
+        bField - 1 < kInfinityExponent - 1) {
+      const U128 product = Multiply(a.significand_, b.significand_);
+      const std::uint64_t top = product.hi >> 63;  // the product has 127 + top bits
       std::uint64_t kept = top ? product.hi : product.hi << 1 | product.lo >> 63;
       const std::uint64_t rest = top ? product.lo : product.lo << 1;
-      std::int64_t biased = exponent + 63 + top - kExtendedFormat.leastBit + 1;  // kept * 2^(exponent + 63 + top)
+      // (aField - 16446) + (bField - 16446) + 63 + top is the kept bits' exponent; biased as a normal value.
+      std::uint64_t biased = aField + bField - kExponentBias + top;
       constexpr std::uint64_t kHalf = kIntegerBit;
       if ((rest > kHalf || (rest == kHalf && (kept & 1) != 0)) && ++kept == 0) {
         kept = kIntegerBit;
         ++biased;
       }
-      if (biased >= 1 && biased < kInfinityExponent) return FromParts(negative, static_cast<std::uint16_t>(biased), kept);
+      // Unsigned: a product below the normal range wraps round to a huge field.
+      if (biased - 1 < kInfinityExponent - 1) {
+        return FromParts(((a.signAndExponent_ ^ b.signAndExponent_) & 0x8000) != 0, static_cast<std::uint16_t>(biased),
+                         kept);
+      }
     }
-    return Round(negative, product, exponent, false);
+    return MultiplyInGeneral(a, b);
   }
 
+ private:
+  [[gnu::noinline]] static constexpr SoftExtended MultiplyInGeneral(SoftExtended a, SoftExtended b) {
+    const bool negative = a.IsNegative() != b.IsNegative();
+    if (a.IsInfinite() || b.IsInfinite()) return Infinity(negative);  // infinity * 0 never arises
+    if (a.IsZero() || b.IsZero()) return Zero(negative);
+    return Round(negative, Multiply(a.significand_, b.significand_), a.LeastBitExponent() + b.LeastBitExponent(), false);
+  }
+
+ public:
   // b is finite and not zero.
   friend constexpr SoftExtended operator/(SoftExtended a, SoftExtended b) {
     const bool negative = a.IsNegative() != b.IsNegative();
@@ -236,8 +250,6 @@ class SoftExtended {
   };
   constexpr DoubleResult ToDouble() const {
     const std::uint64_t sign = IsNegative() ? std::uint64_t{1} << 63 : 0;
-    if (IsInfinite()) return {std::bit_cast<double>(sign | 0x7FF0000000000000), false};
-    if (IsZero()) return {std::bit_cast<double>(sign), false};
     // A normal extended value whose rounded 53 bits land among the normal doubles.
     const std::int64_t doubleField = BiasedExponent() - kExponentBias + 1023;
     if ((significand_ & kIntegerBit) != 0 && doubleField >= 1 && doubleField < 2046) {
@@ -246,6 +258,15 @@ class SoftExtended {
       if (rest > 0x400 || (rest == 0x400 && (kept & 1) != 0)) ++kept;  // 2^53 carries into the field below
       return {std::bit_cast<double>(sign | ((static_cast<std::uint64_t>(doubleField - 1) << 52) + kept)), false};
     }
+    return ToDoubleInGeneral();
+  }
+
+ private:
+  // ToDouble for zeros, infinities, denormals and results beyond the normal doubles.
+  [[gnu::noinline]] constexpr DoubleResult ToDoubleInGeneral() const {
+    const std::uint64_t sign = IsNegative() ? std::uint64_t{1} << 63 : 0;
+    if (IsInfinite()) return {std::bit_cast<double>(sign | 0x7FF0000000000000), false};
+    if (IsZero()) return {std::bit_cast<double>(sign), false};
     const RoundedBits r = RoundToFormat({0, significand_}, LeastBitExponent(), false, kDoubleFormat);
     if (r.overflow) return {std::bit_cast<double>(sign | 0x7FF0000000000000), true};
     constexpr std::uint64_t kHidden = std::uint64_t{1} << 52;
@@ -254,6 +275,7 @@ class SoftExtended {
     return {std::bit_cast<double>(sign | field << 52 | (r.significand - kHidden)), false};
   }
 
+ public:
   // The integer nearest to the value, ties to even; |value| < 2^63.
   constexpr std::int64_t RoundToInteger() const {
     if (IsZero()) return 0;
