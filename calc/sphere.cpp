@@ -1,5 +1,6 @@
 #include "calc/sphere.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "calc/constants.h"
@@ -12,6 +13,22 @@
 namespace calc {
 
 using runtime::Cp1250String;
+
+namespace {
+
+// start + the text of `value` + end, put together in place: one allocation.
+Cp1250String ResultMessage(std::string_view start, double value, std::string_view end, char decimalSeparator) {
+  char buffer[80];
+  static_assert(sizeof buffer >= kSurfaceStart.size() + runtime::kFloatTextCapacity + kVolumeEnd.size() &&
+                    kVolumeStart.size() <= kSurfaceStart.size() && kSurfaceEnd.size() <= kVolumeEnd.size(),
+                "room for the longest message");
+  char* out = std::copy(start.begin(), start.end(), buffer);
+  out = runtime::WriteFloatText(Extended::FromDouble(value), decimalSeparator, out);
+  out = std::copy(end.begin(), end.end(), out);
+  return Cp1250String(buffer, out);
+}
+
+}  // namespace
 
 // ((4/3 * 3.14 * r) * r) * r, each product rounded to extended.
 Extended SphereVolume(double radius) {
@@ -42,10 +59,8 @@ SphereOutcome TryComputeSphere(std::string_view entryText, char decimalSeparator
 
   // Three separate tests; for any radius exactly one of them holds.
   if (vars.Radius > kZero) {
-    boxes.ShowMessage(Cp1250String(kVolumeStart) + runtime::FloatToText(Extended::FromDouble(vars.Volume), decimalSeparator) +
-                      Cp1250String(kVolumeEnd));
-    boxes.ShowMessage(Cp1250String(kSurfaceStart) + runtime::FloatToText(Extended::FromDouble(vars.Surface), decimalSeparator) +
-                      Cp1250String(kSurfaceEnd));
+    boxes.ShowMessage(ResultMessage(kVolumeStart, vars.Volume, kVolumeEnd, decimalSeparator));
+    boxes.ShowMessage(ResultMessage(kSurfaceStart, vars.Surface, kSurfaceEnd, decimalSeparator));
   }
   if (vars.Radius == kZero) boxes.ShowMessage(Cp1250String(kRadiusNotPositive));
   if (vars.Radius < kZero) boxes.ShowMessage(Cp1250String(kRadiusNotPositive));

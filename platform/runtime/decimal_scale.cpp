@@ -15,6 +15,60 @@ using detail::kPowersOfTen;
 // Any x lies within [2^-16445, 2^16384); 10^9900 spans far more than both
 // ranges together, so beyond it the result is 0 or infinity whatever x is.
 constexpr std::int64_t kMaxUsefulScale = 9900;
+// A normal extended value is significand * 2^e with the top bit set and
+// e in [-16382 - 63, 16383 - 63].
+constexpr std::int64_t kLeastNormalExponent = -16445;
+constexpr std::int64_t kGreatestNormalExponent = 16320;
+
+// 5^q ~ (high * 2^64 + low) * 2^E(q), see make_power_of_five_table.py.
+struct TruncatedPowerOfFive {
+  std::uint64_t high;
+  std::uint64_t low;
+};
+#include "power_of_five_table.inc"
+
+// floor(q * log2(5)), exact over the table's range.
+constexpr std::int64_t FloorLog2OfPowerOfFive(std::int64_t q) { return (q * kLog2Of5Times2To32) >> 32; }
+
+// 5^n and the inverse of 5^n modulo 2^64 for n <= 27: w is a multiple of 5^n
+// exactly when w * inverse (mod 2^64) <= (2^64 - 1) / 5^n, and that product is then w / 5^n.
+struct FivePowerInverse {
+  std::uint64_t inverse;
+  std::uint64_t limit;
+};
+constexpr std::array<FivePowerInverse, kMaxExactPowerOfTen + 1> MakeFivePowerInverses() {
+  std::uint64_t inverseOfFive = 5;  // right to 3 bits: 5 * 5 = 25 = 1 mod 8
+  for (int i = 0; i < 5; ++i) inverseOfFive *= 2 - 5 * inverseOfFive;  // Newton: bits double each time
+  std::array<FivePowerInverse, kMaxExactPowerOfTen + 1> table{};
+  std::uint64_t power = 1;
+  std::uint64_t inverse = 1;
+  for (auto& entry : table) {
+    entry = {inverse, ~std::uint64_t{0} / power};
+    power *= 5;
+    inverse *= inverseOfFive;
+  }
+  return table;
+}
+constexpr auto kFivePowerInverses = MakeFivePowerInverses();
+static_assert(kFivePowerInverses[3].inverse * 125 == 1);
+
+// The extended value x, whose exponent lies in the normal range.
+Extended ExtendedOfNormal(BinaryNumber x) {
+  return Extended::FromParts(false, static_cast<std::uint16_t>(x.exponent - kLeastNormalExponent + 1), x.significand);
+}
+
+// The integer nearest to x, ties to even; x below 2^64.
+inline std::uint64_t RoundToIntegerExactly(BinaryNumber x) {
+  if (x.exponent >= 0) return x.significand << x.exponent;
+  if (x.exponent < -64) return 0;  // below 1/2
+  if (x.exponent == -64) return x.significand > (1ULL << 63) ? 1 : 0;  // in [1/2, 1), a tie goes to 0
+  const int shift = static_cast<int>(-x.exponent);
+  const std::uint64_t integer = x.significand >> shift;
+  const std::uint64_t rest = x.significand << (64 - shift);
+  constexpr std::uint64_t kHalf = 1ULL << 63;
+  return integer + ((rest > kHalf || (rest == kHalf && (integer & 1))) ? 1 : 0);
+}
+
 
 // Just enough of an arbitrary-precision unsigned integer for exact scaling:
 // little-endian 64-bit limbs, no leading zero limb.
@@ -114,6 +168,122 @@ Extended RoundToExtended(const BigUInt& n, std::int64_t e) {
 }
 
 }  // namespace
+
+namespace {
+
+// The body of DecideScaledSignificand, inlined into the conversions' own paths.
+[[gnu::always_inline]] inline ScaledSignificand Decide(std::uint64_t w, std::int64_t k) {
+  constexpr ScaledSignificand kUndecided{{0, 0}, false};
+  if (w == 0 || k < kLeastPowerOfFive || k > kGreatestPowerOfFive) return kUndecided;
+  const int shift = std::countl_zero(w);
+  w <<= shift;
+  const TruncatedPowerOfFive& power = kPowersOfFive[k - kLeastPowerOfFive];
+  // product = w * (high * 2^64 + low), in [2^190, 2^192): w * 5^k = product * 2^E(k), less than w too low.
+  const U128 high = Multiply(w, power.high);
+  const U128 low = Multiply(w, power.low);
+  const U128 upper = Add(high, {0, low.hi});  // product >> 64
+  const std::uint64_t below = low.lo;
+  // The 64 bits from the product's top bit, then the rounding bit and 63 guard
+  // bits (`rest`), then what lies below them.
+  const int top = static_cast<int>(upper.hi >> 63);
+  std::uint64_t significand;
+  std::uint64_t rest;
+  std::uint64_t under;
+  if (top) {
+    significand = upper.hi;
+    rest = upper.lo;
+    under = below;
+  } else {
+    significand = upper.hi << 1 | upper.lo >> 63;
+    rest = upper.lo << 1 | below >> 63;
+    under = below << 1;
+  }
+  // w * 10^k = w * 5^k * 2^k, and the product lost its last 128 - 1 + top bits.
+  std::int64_t exponent = FloorLog2OfPowerOfFive(k) - 127 + k - shift + 127 + top;
+  constexpr std::uint64_t kHalf = 1ULL << 63;
+  bool up;
+  if (k >= 0 && k <= 55) {
+    // 5^k < 2^128 is exact in the table: so is the product, ties included.
+    up = rest > kHalf || (rest == kHalf && (under != 0 || (significand & 1)));
+  } else if (rest <= kHalf - 3) {
+    // The true rest lies in [rest, rest + 3) units of its last bit: one for
+    // the bits under it, two for the truncated power times w < 2^64 (with the
+    // product's top bit one place down).
+    up = false;
+  } else if (rest > kHalf && rest <= ~std::uint64_t{0} - 2) {
+    up = true;
+  } else if (k < 0 && k >= -kMaxExactPowerOfTen) {
+    // An exact quotient: w a multiple of 5^-k makes w * 10^k = (w / 5^-k) * 2^k.
+    const FivePowerInverse& inverse = kFivePowerInverses[static_cast<std::size_t>(-k)];
+    const std::uint64_t quotient = w * inverse.inverse;
+    if (quotient > inverse.limit) return kUndecided;
+    const int normalise = std::countl_zero(quotient);
+    return {{quotient << normalise, k - shift - normalise}, true};
+  } else {
+    return kUndecided;
+  }
+  if (up && ++significand == 0) {
+    significand = kHalf;
+    ++exponent;
+  }
+  return {{significand, exponent}, true};
+}
+
+// The decided x * 10^k as an extended value, when in the normal range or
+// certainly beyond it; `decided` false when the exact path must say.
+struct DecidedValue {
+  Extended value;
+  bool decided;
+};
+[[gnu::always_inline]] inline DecidedValue DecidedExtended(BinaryNumber x, std::int64_t k) {
+  const ScaledSignificand scaled = Decide(x.significand, k);
+  if (!scaled.decided) return {Extended::Zero(), false};
+  const std::int64_t exponent = scaled.value.exponent + x.exponent;
+  if (exponent > kGreatestNormalExponent) return {Extended::Infinity(), true};
+  if (exponent < kLeastNormalExponent) return {Extended::Zero(), false};  // denormal rounding: the exact path
+  return {ExtendedOfNormal({scaled.value.significand, exponent}), true};
+}
+
+}  // namespace
+
+ScaledSignificand DecideScaledSignificand(std::uint64_t w, std::int64_t k) { return Decide(w, k); }
+
+Extended ScaleByPowerOfTen(Extended x, std::int64_t k) {
+  if (x.IsZero() || x.IsInfinite() || k == 0) return x;
+  if (const DecidedValue d = DecidedExtended(BinaryOf(x), k); d.decided) return d.value;
+  return ScaleByPowerOfTenSlowly(x, k);
+}
+
+Extended ScaleIntegerByPowerOfTen(std::uint64_t x, std::int64_t k) {
+  if (x == 0) return Extended::Zero();
+  const int shift = std::countl_zero(x);
+  if (k == 0) return ExtendedOfNormal({x << shift, -shift});
+  if (const DecidedValue d = DecidedExtended({x, 0}, k); d.decided) return d.value;
+  return ScaleByPowerOfTenSlowly(Extended::FromInteger(x), k);
+}
+
+std::uint64_t ScaledToInteger(BinaryNumber x, std::int64_t k) {
+  const ScaledSignificand scaled = Decide(x.significand, k);
+  if (scaled.decided) return RoundToIntegerExactly({scaled.value.significand, scaled.value.exponent + x.exponent});
+  // x itself, denormal or not: significand * 2^exponent rounds to it exactly.
+  const Extended exact = ScaleByPowerOfTenSlowly(Extended::Round(false, {0, x.significand}, x.exponent, false), k);
+  return exact.IsZero() ? 0 : RoundToIntegerExactly(BinaryOf(exact));
+}
+
+std::int64_t ScaledToInteger(Extended x, std::int64_t k) {
+  if (x.IsZero()) return 0;
+  return static_cast<std::int64_t>(ScaledToInteger(BinaryOf(x), k));
+}
+
+bool AtLeastPowerOfTen(BinaryNumber x, std::int64_t j) {
+  // 10^j = c * 2^(floor(log2 10^j) - 63) with c = 5^j / 2^(E(j) + 64) in (2^63, 2^64): c is
+  // `high` exactly for 0 <= j <= 27 and lies strictly between `high` and `high` + 1 otherwise.
+  const TruncatedPowerOfFive& power = kPowersOfFive[j - kLeastPowerOfFive];
+  const std::int64_t powerExponent = FloorLog2OfPowerOfFive(j) + j;
+  const std::uint64_t ceiling = power.high + ((j < 0 || j > kMaxExactPowerOfTen) ? 1 : 0);
+  const std::int64_t exponent = x.exponent + 63;
+  return exponent > powerExponent || (exponent == powerExponent && x.significand >= ceiling);
+}
 
 std::int64_t ScaledToIntegerSlowly(Extended x, std::int64_t k) {
   return RoundToInteger(ScaleByPowerOfTenSlowly(x, k));

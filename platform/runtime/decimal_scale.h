@@ -1,6 +1,7 @@
 #pragma once
 // Multiplying an extended value by a power of ten with one rounding.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <utility>
 
@@ -11,17 +12,55 @@ namespace runtime {
 // 10^0 .. 10^27 are exact in extended: 10^27 = 2^27 * 5^27 and 5^27 < 2^64.
 inline constexpr int kMaxExactPowerOfTen = 27;
 
+// A finite nonzero value as significand * 2^exponent, the significand's top
+// bit set: the integers the conversions compute on.
+struct BinaryNumber {
+  std::uint64_t significand;
+  std::int64_t exponent;
+};
+
+// The magnitude of a finite nonzero extended value, denormals normalised.
+template <class E>
+constexpr BinaryNumber BinaryOf(E x) {
+  const int shift = std::countl_zero(x.Significand());
+  return {x.Significand() << shift, x.LeastBitExponent() - shift};
+}
+
+// w * 10^k rounded to a 64-bit significand, ties to even, decided from the
+// 128-bit truncated power of five 5^k: the two 64x64 products w * 5^k carry 63
+// guard bits beyond the rounding bit, and only a product within a few units
+// of the last guard bit of a tie or of the next significand is left
+// undecided (never for 0 <= k <= 55, where the power is exact, nor for
+// 10^-27 <= 10^k < 1 when w is a multiple of 5^-k). Undecided outside the
+// table's range, k in [-4960, 4970]. The exponent range is not checked.
+// Ex: DecideScaledSignificand(25, -1) == {{0xA000000000000000, -62}, true} (2.5).
+struct ScaledSignificand {
+  BinaryNumber value;
+  bool decided;
+};
+ScaledSignificand DecideScaledSignificand(std::uint64_t w, std::int64_t k);
+
 // x * 10^k rounded once to the nearest extended value (ties to even), for a
 // finite x >= 0. Gradual underflow gives denormals or 0; a result beyond the
-// extended range gives +infinity.
+// extended range gives +infinity. Decided as above where it can be, else exactly.
 // Ex: ScaleByPowerOfTen(5, -1) == 0.5; ScaleByPowerOfTen(1, 5000) == +inf.
-inline Extended ScaleByPowerOfTen(Extended x, std::int64_t k);
-// The same with exact big-integer arithmetic, for any k.
+Extended ScaleByPowerOfTen(Extended x, std::int64_t k);
+// The same for an integer x.
+Extended ScaleIntegerByPowerOfTen(std::uint64_t x, std::int64_t k);
+// The same with exact big-integer arithmetic only, for any k: the reference.
 Extended ScaleByPowerOfTenSlowly(Extended x, std::int64_t k);
 
-// The integer nearest (ties to even) to ScaleByPowerOfTen(x, k), for results below 2^63.
+// The integer nearest (ties to even) to ScaleByPowerOfTen(x, k), for results
+// below 2^63: the rounding to 64 bits is decided as above, the one to an
+// integer is then exact.
 // Ex: ScaledToInteger(4.1866666666666666669, 17) == 418666666666666667.
+std::uint64_t ScaledToInteger(BinaryNumber x, std::int64_t k);
+std::int64_t ScaledToInteger(Extended x, std::int64_t k);
+// The same by the exact path only.
 std::int64_t ScaledToIntegerSlowly(Extended x, std::int64_t k);
+
+// Whether x >= 10^j, for -4960 <= j <= 4970.
+bool AtLeastPowerOfTen(BinaryNumber x, std::int64_t j);
 
 namespace detail {
 constexpr Extended MakePowerOfTen(int k) {
@@ -39,20 +78,5 @@ inline Extended ExactPowerOfTen(int k) { return detail::kPowersOfTen[static_cast
 
 // The integer nearest to x, ties to even. |x| must be below 2^63.
 inline std::int64_t RoundToInteger(Extended x) { return x.RoundToInteger(); }
-
-inline Extended ScaleByPowerOfTen(Extended x, std::int64_t k) {
-  // One multiply or divide by an exact power is already correctly rounded.
-  if (k >= 0 && k <= kMaxExactPowerOfTen) return x * ExactPowerOfTen(static_cast<int>(k));
-  if (k < 0 && k >= -kMaxExactPowerOfTen) return x / ExactPowerOfTen(static_cast<int>(-k));
-  return ScaleByPowerOfTenSlowly(x, k);
-}
-
-// The integer nearest to x * 10^k rounded once; one exact power needs just one
-// rounding multiply or divide.
-inline std::int64_t ScaledToInteger(Extended x, std::int64_t k) {
-  if (k >= 0 && k <= kMaxExactPowerOfTen) return RoundToInteger(x * ExactPowerOfTen(static_cast<int>(k)));
-  if (k < 0 && k >= -kMaxExactPowerOfTen) return RoundToInteger(x / ExactPowerOfTen(static_cast<int>(-k)));
-  return ScaledToIntegerSlowly(x, k);
-}
 
 }  // namespace runtime

@@ -1,110 +1,174 @@
 #include "float_to_text.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
 #include "decimal_scale.h"
+#include "wide_integer.h"
 
 namespace runtime {
 namespace {
 
 constexpr int kFormedDigits = 18;
 constexpr int kSignificantDigits = 15;
-constexpr std::int64_t kTenTo8 = 100'000'000;
-constexpr std::int64_t kTenTo15 = 1'000'000'000'000'000;
-constexpr std::int64_t kTenTo17 = 100'000'000'000'000'000;
-constexpr std::int64_t kTenTo18 = 1'000'000'000'000'000'000;
-// log10(2) ~ 646456993 / 2^31; the estimate below is refined against real powers anyway.
+constexpr std::uint64_t kTenTo8 = 100'000'000;
+constexpr std::uint64_t kTenTo15 = 1'000'000'000'000'000;
+constexpr std::uint64_t kTenTo18 = 1'000'000'000'000'000'000;
+// log10(2) ~ 646456993 / 2^31: floor(e * log10(2)) for every binary exponent of an extended value.
 constexpr std::int64_t kLog10Of2Times2To31 = 646456993;
 
-// The rounded decimal form of a positive value: digits d1 d2 ... (no trailing
-// zeros) meaning d1.d2d3... * 10^exponent.
+// The rounded decimal form of a positive value: digits d1 d2 ... d15 meaning
+// d1.d2d3... * 10^exponent, of which the first `count` are significant (the
+// rest are zeros). The digits are characters in one 16-byte word, d1 in the
+// lowest byte, so that every layout is a few shifts and one 16-byte store.
 struct Decimal {
-  char buffer[16];  // 15 digits from buffer[1]; buffer[0] is a spare leading zero
-  const char* digits;
+  U128 digits;
   int count;
   int exponent;
 };
 
-// The first 18 significant digits of `value` as an integer in [10^17, 10^18),
-// and the decimal exponent of the first: value ~ digits * 10^(exponent - 17).
-std::int64_t FormEighteenDigits(Extended value, int binaryExponent, int& exponent) {
-  exponent = static_cast<int>((binaryExponent * kLog10Of2Times2To31) >> 31);
-  // The estimate is the exponent or one below it; an exact power tells which, where there is one.
-  if (exponent + 1 >= 0 && exponent + 1 <= kMaxExactPowerOfTen && value >= ExactPowerOfTen(exponent + 1)) ++exponent;
-  for (;;) {
-    const std::int64_t digits = ScaledToInteger(value, kFormedDigits - 1 - exponent);
-    if (digits >= kTenTo18) {
-      ++exponent;
-    } else if (digits < kTenTo17) {
-      --exponent;
-    } else {
-      return digits;
-    }
+// The first 18 significant digits of x as an integer in [10^17, 10^18), and
+// the decimal exponent of the first: x ~ digits * 10^(exponent - 17).
+std::uint64_t FormEighteenDigits(BinaryNumber x, int& exponent) {
+  // floor(log10 x) is floor(e * log10 2) or one more, for x in [2^e, 2^(e+1)).
+  exponent = static_cast<int>(((x.exponent + 63) * kLog10Of2Times2To31) >> 31);
+  if (AtLeastPowerOfTen(x, exponent + 1)) ++exponent;
+  std::uint64_t digits = ScaledToInteger(x, kFormedDigits - 1 - exponent);
+  if (digits >= kTenTo18) {  // rounded up to 10^18: one place further
+    ++exponent;
+    digits = ScaledToInteger(x, kFormedDigits - 1 - exponent);
   }
+  return digits;
 }
 
-// Writes `n` (below 10^8) as exactly eight digits.
-void WriteEightDigits(char* out, std::uint32_t n) {
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
-  for (int i = 6; i >= 0; i -= 2, n /= 100) std::memcpy(out + i, kPairs + 2 * (n % 100), 2);
+// The characters of `n` (below 10^8), exactly eight digits, the first in the
+// lowest byte, all at once without a division: its two halves of four digits
+// in two 32-bit lanes of one word, each split by 100 into 16-bit lanes, each
+// of those by 10 into bytes, with multiply-shift quotients that are exact in
+// range and never reach the next lane: x / 100 = (x * 10486) >> 20 for
+// x < 10^4 (10486 = ceil(2^20 / 100), x * 10486 < 2^27), and
+// y / 10 = (y * 103) >> 10 for y < 100 (y * 103 < 2^14). Checked against
+// printf for all 10^8 values of n.
+inline std::uint64_t EightDigitCharacters(std::uint32_t n) {
+  const std::uint64_t high = n / 10'000;
+  std::uint64_t v = high | (n - high * 10'000) << 32;
+  const std::uint64_t hundreds = ((v * 10486) >> 20) & 0x0000007F0000007F;
+  v = hundreds | (v - 100 * hundreds) << 16;
+  const std::uint64_t tens = ((v * 103) >> 10) & 0x000F000F000F000F;
+  v = tens | (v - 10 * tens) << 8;
+  return v + 0x3030303030303030;  // '0' + each digit
+}
+
+U128 Or(U128 a, U128 b) { return {a.hi | b.hi, a.lo | b.lo}; }
+
+// The characters with `c` put in at byte `at` (1 to 15) and those from there on one byte up.
+[[gnu::always_inline]] inline U128 InsertCharacter(U128 characters, int at, char c) {
+  const U128 upper = ShiftRight(characters, 8 * at);
+  const U128 lower = Subtract(characters, ShiftLeft(upper, 8 * at));
+  const U128 inserted = ShiftLeft({0, static_cast<unsigned char>(c)}, 8 * at);
+  return Or(Or(lower, inserted), ShiftLeft(upper, 8 * at + 8));
+}
+
+// Stores the 16 characters at `out`, the lowest byte first.
+void Store(char* out, U128 characters) {
+  std::uint64_t lo = characters.lo;
+  std::uint64_t hi = characters.hi;
+  if constexpr (std::endian::native == std::endian::big) {
+    lo = __builtin_bswap64(lo);
+    hi = __builtin_bswap64(hi);
+  }
+#if defined(__GNUC__)
+  // Two plain 8-byte stores from the integer registers: put together into one
+  // vector store, the halves would pass through memory and stall the load.
+  asm("" : "+r"(lo), "+r"(hi));
+#endif
+  std::memcpy(out, &lo, sizeof lo);
+  std::memcpy(out + 8, &hi, sizeof hi);
+}
+
+// n / 10^k when 10^k divides n, else 0; 10^k = 2^k * 5^k, and for odd 5^k
+// the product with its inverse modulo 2^64 is the exact quotient or too large.
+template <int K>
+std::uint64_t ExactQuotientByPowerOfTen(std::uint64_t n) {
+  constexpr std::uint64_t kPowerOfFive = [] {
+    std::uint64_t p = 1;
+    for (int i = 0; i < K; ++i) p *= 5;
+    return p;
+  }();
+  constexpr std::uint64_t kInverse = [] {
+    std::uint64_t x = kPowerOfFive;  // right to 3 bits; Newton doubles them
+    for (int i = 0; i < 5; ++i) x *= 2 - kPowerOfFive * x;
+    return x;
+  }();
+  if ((n & ((1ULL << K) - 1)) != 0) return 0;
+  const std::uint64_t quotient = (n >> K) * kInverse;
+  return quotient <= ~std::uint64_t{0} / kPowerOfFive ? quotient : 0;
+}
+
+// How many decimal zeros end n (n > 0, at most 15 digits): 8, 4, 2, 1 at a time.
+int TrailingZeros(std::uint64_t n) {
+  int zeros = 0;
+  if (const std::uint64_t q = ExactQuotientByPowerOfTen<8>(n)) n = q, zeros += 8;
+  if (const std::uint64_t q = ExactQuotientByPowerOfTen<4>(n)) n = q, zeros += 4;
+  if (const std::uint64_t q = ExactQuotientByPowerOfTen<2>(n)) n = q, zeros += 2;
+  if (ExactQuotientByPowerOfTen<1>(n) != 0) zeros += 1;
+  return zeros;
 }
 
 // Rounds 18 digits to 15 on the 16th alone (halves up), then drops trailing zeros.
-Decimal RoundToSignificant(Extended value, int binaryExponent) {
+Decimal RoundToSignificant(BinaryNumber x) {
   Decimal d;  // filled below
-  const std::int64_t eighteen = FormEighteenDigits(value, binaryExponent, d.exponent);
-  std::int64_t fifteen = eighteen / 1000;
-  if ((eighteen / 100) % 10 >= 5) ++fifteen;
+  const std::uint64_t eighteen = FormEighteenDigits(x, d.exponent);
+  std::uint64_t fifteen = eighteen / 1000;
+  if (eighteen - fifteen * 1000 >= 500) ++fifteen;
   if (fifteen == kTenTo15) {  // 999...9 rounded up to 1000...0
     fifteen /= 10;
     ++d.exponent;
   }
-  WriteEightDigits(d.buffer, static_cast<std::uint32_t>(fifteen / kTenTo8));
-  WriteEightDigits(d.buffer + 8, static_cast<std::uint32_t>(fifteen % kTenTo8));
-  d.digits = d.buffer + 1;
-  d.count = kSignificantDigits;
-  while (d.count > 1 && d.digits[d.count - 1] == '0') --d.count;
+  // "0" and the first seven digits, then the last eight; the "0" goes.
+  const std::uint64_t first = EightDigitCharacters(static_cast<std::uint32_t>(fifteen / kTenTo8));
+  const std::uint64_t last = EightDigitCharacters(static_cast<std::uint32_t>(fifteen % kTenTo8));
+  d.digits = {last >> 8, first >> 8 | last << 56};
+  d.count = kSignificantDigits - TrailingZeros(fifteen);
   return d;
 }
 
-// Fixed notation: "123,45", "0,000123"; at most 15 integer digits, 4 leading zeros.
+char* Copy(char* out, const char* from, int count) {
+  std::memcpy(out, from, static_cast<std::size_t>(count));
+  return out + count;
+}
+
+// Fixed notation: "123,45", "0,000123"; at most 15 integer digits, 3 zeros after the separator.
 char* WriteFixed(char* out, const Decimal& d, char separator) {
   if (d.exponent < 0) {
-    *out++ = '0';
-    *out++ = separator;
-    for (int i = 0; i < -d.exponent - 1; ++i) *out++ = '0';
-    std::memcpy(out, d.digits, static_cast<std::size_t>(d.count));
-    return out + d.count;
+    const char lead[5] = {'0', separator, '0', '0', '0'};
+    std::memcpy(out, lead, sizeof lead);  // "0,000", of which 2 + (-exponent - 1) count
+    Store(out + 1 - d.exponent, d.digits);
+    return out + 1 - d.exponent + d.count;
   }
   const int integerDigits = d.exponent + 1;
-  for (int i = 0; i < integerDigits; ++i) *out++ = i < d.count ? d.digits[i] : '0';
-  if (d.count > integerDigits) {
-    *out++ = separator;
-    std::memcpy(out, d.digits + integerDigits, static_cast<std::size_t>(d.count - integerDigits));
-    out += d.count - integerDigits;
+  if (d.count <= integerDigits) {
+    Store(out, d.digits);  // past the count the digits are the dropped zeros
+    return out + integerDigits;
   }
-  return out;
+  Store(out, InsertCharacter(d.digits, integerDigits, separator));
+  return out + d.count + 1;
 }
 
 // Scientific notation: "1,256E-5", "4E15", exponent without '+' or leading zeros.
 char* WriteScientific(char* out, const Decimal& d, char separator) {
-  *out++ = d.digits[0];
-  if (d.count > 1) {
-    *out++ = separator;
-    std::memcpy(out, d.digits + 1, static_cast<std::size_t>(d.count - 1));
-    out += d.count - 1;
-  }
+  Store(out, InsertCharacter(d.digits, 1, separator));
+  out += d.count > 1 ? d.count + 1 : 1;
   *out++ = 'E';
   int e = d.exponent;
   if (e < 0) {
     *out++ = '-';
     e = -e;
   }
-  char reversed[8];
+  // At most four digits: the exponents of extended values lie within +-4951.
+  char reversed[4];
   int n = 0;
   do {
     reversed[n++] = static_cast<char>('0' + e % 10);
@@ -117,22 +181,21 @@ char* WriteScientific(char* out, const Decimal& d, char separator) {
 }  // namespace
 
 Cp1250String FloatToText(Extended value, char decimalSeparator) {
-  char buffer[48];
-  char* out = buffer;
-  if (value.IsInfinite()) return value.IsNegative() ? "-INF" : "INF";
-  if (value.IsZero()) return "0";
-  if (value.IsNegative()) *out++ = '-';
-  const Extended magnitude = value.IsNegative() ? -value : value;
-  const int binaryExponent = magnitude.BinaryExponent();
+  char buffer[kFloatTextCapacity];
+  return Cp1250String(buffer, WriteFloatText(value, decimalSeparator, buffer));
+}
 
-  const Decimal d = RoundToSignificant(magnitude, binaryExponent);
-  // Fixed from 0.0001 (exponent -4) up to below 10^15 (exponent 14).
-  if (d.exponent >= -4 && d.exponent < kSignificantDigits) {
-    out = WriteFixed(out, d, decimalSeparator);
-  } else {
-    out = WriteScientific(out, d, decimalSeparator);
+char* WriteFloatText(Extended value, char decimalSeparator, char* out) {
+  if (value.IsInfinite()) return value.IsNegative() ? Copy(out, "-INF", 4) : Copy(out, "INF", 3);
+  if (value.IsZero()) {
+    *out = '0';
+    return out + 1;
   }
-  return Cp1250String(buffer, out);
+  if (value.IsNegative()) *out++ = '-';
+  const Decimal d = RoundToSignificant(BinaryOf(value));
+  // Fixed from 0.0001 (exponent -4) up to below 10^15 (exponent 14).
+  if (d.exponent >= -4 && d.exponent < kSignificantDigits) return WriteFixed(out, d, decimalSeparator);
+  return WriteScientific(out, d, decimalSeparator);
 }
 
 }  // namespace runtime

@@ -13,4 +13,11 @@ namespace runtime {
 //   4.18666666666667e15 -> "4,18666666666667E15"; 1.256e-5 -> "1,256E-5"; 0.785 -> "0,785".
 Cp1250String FloatToText(Extended value, char decimalSeparator);
 
+// Room enough for any text FloatToText makes: "-1,23456789012345E-4951" and less.
+inline constexpr int kFloatTextCapacity = 32;
+
+// The same text written to `out`, which has room for kFloatTextCapacity
+// characters; returns the end of what was written. Allocates nothing.
+char* WriteFloatText(Extended value, char decimalSeparator, char* out);
+
 }  // namespace runtime

@@ -90,8 +90,7 @@ class SoftExtended {
   // only for zero and denormals (biasedExponent 0). Infinity: 0x7FFF, integer bit only.
   static constexpr SoftExtended FromParts(bool negative, std::uint16_t biasedExponent, std::uint64_t significand) {
     SoftExtended x;
-    x.negative_ = negative;
-    x.biasedExponent_ = biasedExponent;
+    x.signAndExponent_ = (negative ? 0x8000u : 0u) | biasedExponent;
     x.significand_ = significand;
     return x;
   }
@@ -124,37 +123,68 @@ class SoftExtended {
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
     if (field == 0x7FF) return Infinity(negative);
     if (field == 0) return Round(negative, {0, fraction}, kDoubleFormat.leastBit, false);
-    return Round(negative, {0, fraction | (std::uint64_t{1} << 52)}, field - 1075, false);
+    // A normal double is a normal extended value with 11 more zero bits: no rounding.
+    return FromParts(negative, static_cast<std::uint16_t>(field - 1023 + kExponentBias),
+                     kIntegerBit | fraction << 11);
   }
 
-  constexpr bool IsNegative() const { return negative_; }
-  constexpr std::uint16_t BiasedExponent() const { return biasedExponent_; }
+  constexpr bool IsNegative() const { return (signAndExponent_ >> 15) != 0; }
+  constexpr std::uint16_t BiasedExponent() const { return static_cast<std::uint16_t>(signAndExponent_ & 0x7FFF); }
   constexpr std::uint64_t Significand() const { return significand_; }
   constexpr bool IsZero() const { return significand_ == 0; }
-  constexpr bool IsInfinite() const { return biasedExponent_ == kInfinityExponent; }
+  constexpr bool IsInfinite() const { return BiasedExponent() == kInfinityExponent; }
 
   // A finite value is Significand() * 2^LeastBitExponent().
   constexpr std::int64_t LeastBitExponent() const {
-    return biasedExponent_ == 0 ? kExtendedFormat.leastBit : biasedExponent_ + kExtendedFormat.leastBit - 1;
+    return BiasedExponent() == 0 ? kExtendedFormat.leastBit : BiasedExponent() + kExtendedFormat.leastBit - 1;
   }
   // floor(log2 |x|) of a finite non-zero value.
   constexpr int BinaryExponent() const {
     return static_cast<int>(LeastBitExponent()) + static_cast<int>(std::bit_width(significand_)) - 1;
   }
 
-  constexpr SoftExtended operator-() const { return FromParts(!negative_, biasedExponent_, significand_); }
+  constexpr SoftExtended operator-() const { return FromParts(!IsNegative(), BiasedExponent(), significand_); }
 
+  // Inline for the common case, finite normal factors with a normal product:
+  // the 64x64 product's top 64 bits rounded on the rest. Everything else
+  // (zeros, infinities, denormals, a product out of the normal range) goes
+  // to the general multiplication.
   friend constexpr SoftExtended operator*(SoftExtended a, SoftExtended b) {
-    const bool negative = a.negative_ != b.negative_;
-    if (a.IsInfinite() || b.IsInfinite()) return Infinity(negative);  // infinity * 0 never arises
-    if (a.IsZero() || b.IsZero()) return Zero(negative);
-    return Round(negative, Multiply(a.significand_, b.significand_), a.LeastBitExponent() + b.LeastBitExponent(),
-                 false);
+    const std::uint64_t aField = a.BiasedExponent(), bField = b.BiasedExponent();
+    if ((a.significand_ & b.significand_ & kIntegerBit) != 0 && aField - 1 < kInfinityExponent - 1 &&
+        bField - 1 < kInfinityExponent - 1) {
+      const U128 product = Multiply(a.significand_, b.significand_);
+      const std::uint64_t top = product.hi >> 63;  // the product has 127 + top bits
+      std::uint64_t kept = top ? product.hi : product.hi << 1 | product.lo >> 63;
+      const std::uint64_t rest = top ? product.lo : product.lo << 1;
+      // (aField - 16446) + (bField - 16446) + 63 + top is the kept bits' exponent; biased as a normal value.
+      std::uint64_t biased = aField + bField - kExponentBias + top;
+      constexpr std::uint64_t kHalf = kIntegerBit;
+      if ((rest > kHalf || (rest == kHalf && (kept & 1) != 0)) && ++kept == 0) {
+        kept = kIntegerBit;
+        ++biased;
+      }
+      // Unsigned: a product below the normal range wraps round to a huge field.
+      if (biased - 1 < kInfinityExponent - 1) {
+        return FromParts(((a.signAndExponent_ ^ b.signAndExponent_) & 0x8000) != 0, static_cast<std::uint16_t>(biased),
+                         kept);
+      }
+    }
+    return MultiplyInGeneral(a, b);
   }
 
+ private:
+  [[gnu::noinline]] static constexpr SoftExtended MultiplyInGeneral(SoftExtended a, SoftExtended b) {
+    const bool negative = a.IsNegative() != b.IsNegative();
+    if (a.IsInfinite() || b.IsInfinite()) return Infinity(negative);  // infinity * 0 never arises
+    if (a.IsZero() || b.IsZero()) return Zero(negative);
+    return Round(negative, Multiply(a.significand_, b.significand_), a.LeastBitExponent() + b.LeastBitExponent(), false);
+  }
+
+ public:
   // b is finite and not zero.
   friend constexpr SoftExtended operator/(SoftExtended a, SoftExtended b) {
-    const bool negative = a.negative_ != b.negative_;
+    const bool negative = a.IsNegative() != b.IsNegative();
     if (a.IsInfinite()) return Infinity(negative);
     if (a.IsZero()) return Zero(negative);
     const int aShift = std::countl_zero(a.significand_), bShift = std::countl_zero(b.significand_);
@@ -180,7 +210,7 @@ class SoftExtended {
   friend constexpr SoftExtended operator+(SoftExtended a, SoftExtended b) {
     if (a.IsInfinite()) return a;
     if (b.IsInfinite()) return b;
-    if (a.IsZero()) return b.IsZero() ? Zero(a.negative_ && b.negative_) : b;
+    if (a.IsZero()) return b.IsZero() ? Zero(a.IsNegative() && b.IsNegative()) : b;
     if (b.IsZero()) return a;
     if (MagnitudeLess(a, b)) std::swap(a, b);
     // |a| >= |b|, so a's last bit is at or above b's. 62 spare bits above the
@@ -191,23 +221,23 @@ class SoftExtended {
     const U128 alignedB = distance >= 128 ? U128{} : ShiftRight(wideB, static_cast<int>(distance));
     const bool lost = distance >= 128 ? true : AnyLowBits(wideB, static_cast<int>(distance));
     const std::int64_t exponent = a.LeastBitExponent() - 62;
-    if (a.negative_ == b.negative_) return Round(a.negative_, Add(wideA, alignedB), exponent, lost);
+    if (a.IsNegative() == b.IsNegative()) return Round(a.IsNegative(), Add(wideA, alignedB), exponent, lost);
     // a - (alignedB + f) with 0 < f < 1 is (a - alignedB - 1) + (1 - f): one less, and sticky.
     U128 difference = Subtract(wideA, alignedB);
     if (lost) difference = Subtract(difference, {0, 1});
     if (difference.IsZero()) return Zero();  // an exact zero difference is +0
-    return Round(a.negative_, difference, exponent, lost);
+    return Round(a.IsNegative(), difference, exponent, lost);
   }
   friend constexpr SoftExtended operator-(SoftExtended a, SoftExtended b) { return a + -b; }
 
   friend constexpr bool operator==(SoftExtended a, SoftExtended b) {
     if (a.IsZero() && b.IsZero()) return true;
-    return a.negative_ == b.negative_ && a.biasedExponent_ == b.biasedExponent_ && a.significand_ == b.significand_;
+    return a.IsNegative() == b.IsNegative() && a.BiasedExponent() == b.BiasedExponent() && a.significand_ == b.significand_;
   }
   friend constexpr std::weak_ordering operator<=>(SoftExtended a, SoftExtended b) {
     if (a == b) return std::weak_ordering::equivalent;
     // Not both zero from here; a zero counts as positive.
-    const bool aNegative = a.negative_ && !a.IsZero(), bNegative = b.negative_ && !b.IsZero();
+    const bool aNegative = a.IsNegative() && !a.IsZero(), bNegative = b.IsNegative() && !b.IsZero();
     if (aNegative != bNegative) return aNegative ? std::weak_ordering::less : std::weak_ordering::greater;
     return MagnitudeLess(a, b) != aNegative ? std::weak_ordering::less : std::weak_ordering::greater;
   }
@@ -219,7 +249,22 @@ class SoftExtended {
     bool overflow;
   };
   constexpr DoubleResult ToDouble() const {
-    const std::uint64_t sign = negative_ ? std::uint64_t{1} << 63 : 0;
+    const std::uint64_t sign = IsNegative() ? std::uint64_t{1} << 63 : 0;
+    // A normal extended value whose rounded 53 bits land among the normal doubles.
+    const std::int64_t doubleField = BiasedExponent() - kExponentBias + 1023;
+    if ((significand_ & kIntegerBit) != 0 && doubleField >= 1 && doubleField < 2046) {
+      std::uint64_t kept = significand_ >> 11;
+      const std::uint64_t rest = significand_ & 0x7FF;
+      if (rest > 0x400 || (rest == 0x400 && (kept & 1) != 0)) ++kept;  // 2^53 carries into the field below
+      return {std::bit_cast<double>(sign | ((static_cast<std::uint64_t>(doubleField - 1) << 52) + kept)), false};
+    }
+    return ToDoubleInGeneral();
+  }
+
+ private:
+  // ToDouble for zeros, infinities, denormals and results beyond the normal doubles.
+  [[gnu::noinline]] constexpr DoubleResult ToDoubleInGeneral() const {
+    const std::uint64_t sign = IsNegative() ? std::uint64_t{1} << 63 : 0;
     if (IsInfinite()) return {std::bit_cast<double>(sign | 0x7FF0000000000000), false};
     if (IsZero()) return {std::bit_cast<double>(sign), false};
     const RoundedBits r = RoundToFormat({0, significand_}, LeastBitExponent(), false, kDoubleFormat);
@@ -230,23 +275,26 @@ class SoftExtended {
     return {std::bit_cast<double>(sign | field << 52 | (r.significand - kHidden)), false};
   }
 
+ public:
   // The integer nearest to the value, ties to even; |value| < 2^63.
   constexpr std::int64_t RoundToInteger() const {
     if (IsZero()) return 0;
     const RoundedBits r = RoundToFormat({0, significand_}, LeastBitExponent(), false, kIntegerFormat);
     const auto magnitude = static_cast<std::int64_t>(r.significand << r.leastBit);
-    return negative_ ? -magnitude : magnitude;
+    return IsNegative() ? -magnitude : magnitude;
   }
 
  private:
   // |a| < |b|: the fields order like the magnitudes.
   static constexpr bool MagnitudeLess(SoftExtended a, SoftExtended b) {
-    return a.biasedExponent_ != b.biasedExponent_ ? a.biasedExponent_ < b.biasedExponent_
+    return a.BiasedExponent() != b.BiasedExponent() ? a.BiasedExponent() < b.BiasedExponent()
                                                   : a.significand_ < b.significand_;
   }
 
-  bool negative_ = false;
-  std::uint16_t biasedExponent_ = 0;
+  // Sign in bit 15, biased exponent below it, as the x87 stores them; one whole
+  // word without padding, so that a value travels in two registers rather than
+  // being put together in memory.
+  std::uint64_t signAndExponent_ = 0;
   std::uint64_t significand_ = 0;
 };
 

@@ -1,6 +1,8 @@
 #include "text_to_float.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "decimal_scale.h"
 #include "exceptions.h"
@@ -11,6 +13,7 @@ namespace {
 constexpr int kExponentReadLimit = 500;  // exponent digits are taken while below this
 // 10^19 - 1 is the largest run of digits that sums exactly in 64 bits (< 2^64 = 1.8e19).
 constexpr std::uint64_t kExactSumLimit = 1'000'000'000'000'000'000ULL;
+constexpr std::size_t kMaxExactDigits = 19;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -19,17 +22,29 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 class DigitSum {
  public:
   void Add(int digit) {
+    // The common case first: one comparison while the sum is exact.
+    if (exact_ < kExactSumLimit) {
+      exact_ = exact_ * 10 + static_cast<std::uint64_t>(digit);
+      return;
+    }
+    AddBeyondExact(digit);
+  }
+
+  // The sum times 10^k, rounded once.
+  Extended Scaled(std::int64_t k) const {
+    return inExtended_ ? ScaleByPowerOfTen(sum_, k + uncounted_) : ScaleIntegerByPowerOfTen(exact_, k);
+  }
+
+ private:
+  [[gnu::noinline]] void AddBeyondExact(int digit) {
     if (overflowed_) {
       ++uncounted_;
       return;
     }
     if (!inExtended_) {
-      if (exact_ < kExactSumLimit) {
-        exact_ = exact_ * 10 + static_cast<std::uint64_t>(digit);
-        return;
-      }
       sum_ = Extended::FromInteger(exact_);
       inExtended_ = true;
+      exact_ = kInExtended;
     }
     // Two roundings, as the processor does them: the product, then the sum.
     const Extended next = sum_ * Extended::FromInteger(10) + Extended::FromInteger(static_cast<std::uint64_t>(digit));
@@ -41,17 +56,45 @@ class DigitSum {
     sum_ = next;
   }
 
-  Extended Value() const { return inExtended_ ? sum_ : Extended::FromInteger(exact_); }
-  // Digits left out of the sum once it would have overflowed; each stands for a factor of ten.
-  std::int64_t Uncounted() const { return uncounted_; }
-
- private:
+  // Above any exact sum: once the sum is in extended, Add always goes on to AddBeyondExact.
+  static constexpr std::uint64_t kInExtended = ~std::uint64_t{0};
   std::uint64_t exact_ = 0;
   Extended sum_ = 0;
   bool inExtended_ = false;
   bool overflowed_ = false;
-  std::int64_t uncounted_ = 0;
+  std::int64_t uncounted_ = 0;  // digits left out once the sum would overflow: factors of ten
 };
+
+// The eight digits at `p` as a number: first pairs of digits, then pairs of
+// pairs, then the two halves, each step a multiply-add across the lanes of
+// one 64-bit word (little-endian: the first digit in the lowest byte).
+inline std::uint64_t EightDigits(const char* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+  v -= 0x3030303030303030;                             // '0' from every byte
+  v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FF;        // 10 * d0 + d1 in bytes 0, 2, 4, 6
+  v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFF;      // 100 * pair0 + pair1 in lanes 0 and 2
+  return (v * 10000 + (v >> 32)) & 0xFFFFFFFF;         // 10^4 * quad0 + quad1
+}
+
+// Whether the eight bytes at `p` are all digits: each byte's high nibble is 3,
+// and still 3 after adding 6 (which carries from '0' + 10 on).
+inline bool AllDigits(const char* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  constexpr std::uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0;
+  constexpr std::uint64_t kThrees = 0x3030303030303030;
+  return (v & kHighNibbles) == kThrees && ((v + 0x0606060606060606) & kHighNibbles) == kThrees;
+}
+
+// Reads the digits from text[i] on into `sum` (modulo 2^64: the caller counts
+// them) and returns where they end.
+[[gnu::always_inline]] inline std::size_t ReadDigits(std::string_view text, std::size_t i, std::uint64_t& sum) {
+  for (; text.size() - i >= 8 && AllDigits(text.data() + i); i += 8) sum = sum * 100'000'000 + EightDigits(text.data() + i);
+  for (; i < text.size() && IsDigit(text[i]); ++i) sum = sum * 10 + static_cast<std::uint64_t>(text[i] - '0');
+  return i;
+}
 
 }  // namespace
 
@@ -63,20 +106,20 @@ std::optional<Extended> TryTextToFloat(std::string_view text, char decimalSepara
   bool negative = false;
   if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
 
-  DigitSum digits;
-  bool mantissaSeen = false;
-  std::int64_t fractionDigits = 0;
-  for (; i < n && IsDigit(text[i]); ++i) {
-    digits.Add(text[i] - '0');
-    mantissaSeen = true;
-  }
+  // Digits are summed as they are read; at most 19 of them (10^19 - 1 < 2^64)
+  // make the exact sum itself, more go through DigitSum again.
+  std::uint64_t sum = 0;
+  const std::size_t integerBegin = i;
+  i = ReadDigits(text, i, sum);
+  const std::size_t integerEnd = i;
+  std::size_t fractionBegin = i;
+  bool mantissaSeen = integerEnd != integerBegin;
   if (i < n && text[i] == decimalSeparator) {
     mantissaSeen = true;
-    for (++i; i < n && IsDigit(text[i]); ++i) {
-      digits.Add(text[i] - '0');
-      ++fractionDigits;
-    }
+    fractionBegin = ++i;
+    i = ReadDigits(text, i, sum);
   }
+  const std::size_t fractionEnd = i;
   if (!mantissaSeen) return std::nullopt;
 
   int exponent = 0;
@@ -90,8 +133,16 @@ std::optional<Extended> TryTextToFloat(std::string_view text, char decimalSepara
   while (i < n && text[i] == ' ') ++i;
   if (i != n) return std::nullopt;
 
-  const Extended magnitude =
-      ScaleByPowerOfTen(digits.Value(), exponent - fractionDigits + digits.Uncounted());
+  const auto scale = static_cast<std::int64_t>(exponent) - static_cast<std::int64_t>(fractionEnd - fractionBegin);
+  Extended magnitude;
+  if ((integerEnd - integerBegin) + (fractionEnd - fractionBegin) <= kMaxExactDigits) {
+    magnitude = ScaleIntegerByPowerOfTen(sum, scale);
+  } else {
+    DigitSum digits;
+    for (std::size_t j = integerBegin; j < integerEnd; ++j) digits.Add(text[j] - '0');
+    for (std::size_t j = fractionBegin; j < fractionEnd; ++j) digits.Add(text[j] - '0');
+    magnitude = digits.Scaled(scale);
+  }
   if (magnitude.IsInfinite()) return std::nullopt;
   return negative ? -magnitude : magnitude;
 }

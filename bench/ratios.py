@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""Runs the conversions benchmark with repetitions and prints its ratio table.
+
+    bench/ratios.py [--bench build/bench/conversions_bench] [--repetitions 5]
+                    [--json saved.json]
+
+Times are medians of the repetitions, in nanoseconds per call. Each ratio is
+our time over the reference's, in the same run: fast_float::from_chars for
+parsing, std::to_chars(general, 15) for printing, a fast_float + to_chars
+pipeline for the whole click. Below 1.0 we are faster.
+"""
+import argparse
+import json
+import subprocess
+import sys
+
+PARSERS = ["ours", "fast_float", "from_chars", "strtod", "strtold"]
+PRINTERS = ["ours", "to_chars", "snprintf"]
+CLICKS = ["ours", "pipeline"]
+SETS = ["radii", "results", "mixed", "wide"]
+# Ratio each set must stay at or below.
+PARSE_GOAL = {"radii": 1.0, "results": 1.3, "mixed": 1.3, "wide": 1.3}
+PRINT_GOAL = {"radii": 0.6, "results": 0.6, "mixed": 1.0, "wide": 1.0}
+CLICK_GOAL = {"radii": 0.6}
+
+
+def run(bench, repetitions, min_time):
+    out = subprocess.run(
+        [bench, f"--benchmark_repetitions={repetitions}", "--benchmark_report_aggregates_only=true",
+         f"--benchmark_min_time={min_time}", "--benchmark_format=json"],
+        check=True, capture_output=True, text=True).stdout
+    return json.loads(out)
+
+
+def medians(report):
+    """{(what, set, implementation): ns per call} from the median aggregates."""
+    times = {}
+    for b in report["benchmarks"]:
+        if b.get("aggregate_name") != "median":
+            continue
+        what, set_name, impl = b["run_name"].split("/")
+        times[(what, set_name, impl)] = 1e9 / b["items_per_second"]
+    return times
+
+
+def table(times, what, impls, reference, goals):
+    head = ["set"] + [f"{i} ns" for i in impls] + [f"ours / {reference}", "goal"]
+    lines = ["| " + " | ".join(head) + " |", "|" + "---|" * len(head)]
+    for s in SETS:
+        if (what, s, "ours") not in times:
+            continue
+        row = [s] + [f"{times[(what, s, i)]:.1f}" if (what, s, i) in times else "-" for i in impls]
+        ratio = times[(what, s, "ours")] / times[(what, s, reference)]
+        goal = goals.get(s)
+        mark = "" if goal is None else (" ok" if ratio <= goal else " MISSED")
+        row += [f"{ratio:.2f}{mark}", f"<= {goal:.1f}" if goal else "-"]
+        lines.append("| " + " | ".join(row) + " |")
+    return "\n".join(lines)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--bench", default="build/bench/conversions_bench")
+    parser.add_argument("--repetitions", type=int, default=5)
+    parser.add_argument("--min-time", default="0.2")
+    parser.add_argument("--json", help="read a saved --benchmark_format=json run instead of running")
+    args = parser.parse_args()
+    if args.json:
+        with open(args.json) as f:
+            report = json.load(f)
+    else:
+        report = run(args.bench, args.repetitions, args.min_time)
+    times = medians(report)
+    print("Text to number (ns per call)\n")
+    print(table(times, "parse", PARSERS, "fast_float", PARSE_GOAL))
+    print("\nNumber to text (ns per call; the wide set's references print long double)\n")
+    print(table(times, "print", PRINTERS, "to_chars", PRINT_GOAL))
+    print("\nWhole click (ns per click)\n")
+    print(table(times, "click", CLICKS, "pipeline", CLICK_GOAL))
+    if not args.json:
+        print("\nInputs that go to the exact path\n")
+        print(subprocess.run([args.bench, "--fallbacks"], check=True, capture_output=True, text=True).stdout, end="")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
