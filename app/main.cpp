@@ -8,6 +8,7 @@ int main(int /*argc*/, char** argv) {
   static int toolkitArgc = 1;
   static char* toolkitArgv[] = {argv[0], nullptr};
   forms::TApplication application(toolkitArgc, toolkitArgv);
+  application.setDesktopFileName(QStringLiteral(KOULE_DESKTOP_ID));  // matches the launcher entry
 
   forms::Application->Initialize();
   forms::Application->CreateForm(Form1);
