@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include "platform/forms/desktop.h"
 #include "platform/forms/modal.h"
 #include "platform/runtime/application_title.h"
 #include "platform/runtime/charset.h"
@@ -33,10 +34,16 @@ int& PrepareFloatingPoint(int& argc) {
   runtime::SetFloatingPointEnvironment();
   return argc;
 }
+
+// Settles density and window system with the desktop before the toolkit starts.
+int& PrepareToolkit(int& argc) {
+  PrepareDesktop();
+  return argc;
+}
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv)
-    : QApplication(PrepareFloatingPoint(argc), argv),
+    : QApplication(PrepareToolkit(PrepareFloatingPoint(argc)), argv),
       title_(ToQString(runtime::ApplicationTitle())),
       icon_(LoadIcon(":/MAINICON")),
       decimalSeparator_(runtime::UserDecimalSeparator()) {
