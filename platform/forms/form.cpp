@@ -1,12 +1,14 @@
 #include "platform/forms/form.h"
 
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QFile>
 
 #include <cctype>
 
 #include "platform/forms/application.h"
 #include "platform/forms/form_loader.h"
+#include "platform/forms/window_hints.h"
 
 namespace forms {
 
@@ -31,6 +33,11 @@ void TForm::Close() {
 void TForm::closeEvent(QCloseEvent* event) {
   event->ignore();
   Close();
+}
+
+void TForm::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) TellWindowManagerWhatItAllows(*this);
+  QWidget::showEvent(event);
 }
 
 }  // namespace forms
