@@ -1,12 +1,11 @@
 #include "platform/forms/application.h"
 
 #include <QImageReader>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QWidget>
 
 #include "platform/forms/desktop.h"
-#include "platform/forms/modal.h"
+#include "platform/forms/message_box.h"
 #include "platform/runtime/application_title.h"
 #include "platform/runtime/charset.h"
 #include "platform/runtime/decimal_separator.h"
@@ -89,11 +88,7 @@ void TApplication::Terminate() { QCoreApplication::exit(0); }
 
 void TApplication::ShowException(const runtime::Exception& e) {
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-  QMessageBox box(QMessageBox::Critical, title_, ToQString(runtime::ErrorDisplayText(e.Message())),
-                  QMessageBox::Ok);
-  box.setObjectName("ErrorBox");
-  box.setTextFormat(Qt::PlainText);
-  ExecModal(box, mainForm_);
+  ShowBox(ToQString(runtime::ErrorDisplayText(e.Message())), BoxIcon::Stop);
 }
 
 bool TApplication::event(QEvent* e) {

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include "platform/forms/other_windows.h"
+
 namespace forms {
 
 // Shows `box` application-modal and waits until it is dismissed; then the
@@ -15,7 +17,10 @@ inline void ExecModal(QDialog& box, QWidget* mainWindow) {
   QWidget* active = QApplication::activeWindow();
   const QPointer<QWidget> previouslyActive = active != nullptr && active->isVisible() ? active : mainWindow;
   box.setWindowModality(Qt::ApplicationModal);
-  box.exec();
+  {
+    const OtherWindowsDisabled disabled(box);
+    box.exec();
+  }
   if (previouslyActive) previouslyActive->activateWindow();
 }
 

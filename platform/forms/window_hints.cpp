@@ -19,9 +19,10 @@ constexpr std::uint32_t kDecorationsAll = 1;
 }  // namespace
 
 void TellWindowManagerWhatItAllows(QWidget& window) {
+  if (QGuiApplication::platformName() != "xcb" || !window.isWindow()) return;
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (x11 == nullptr || !window.isWindow()) return;
-  xcb_connection_t* connection = x11->connection();
+  xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+  if (connection == nullptr) return;
   const bool frameless = window.windowFlags() & Qt::FramelessWindowHint;
   const bool fixedSize = window.minimumSize() == window.maximumSize();
 

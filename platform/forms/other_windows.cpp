@@ -1,0 +1,25 @@
+#include "platform/forms/other_windows.h"
+
+#include <QApplication>
+
+namespace forms {
+
+OtherWindowsDisabled::OtherWindowsDisabled(const QWidget& box) {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window == &box || !window->isWindow() || !window->isVisible() || !window->isEnabled()) continue;
+    // Disabling takes the focus away from the window's control: remember it.
+    disabled_.push_back({window, window->focusWidget()});
+    window->setEnabled(false);
+  }
+}
+
+OtherWindowsDisabled::~OtherWindowsDisabled() {
+  for (const Disabled& d : disabled_) {
+    if (!d.window) continue;
+    d.window->setEnabled(true);
+    // Only noted while the window is inactive: the control gets it when the window is activated again.
+    if (d.focus) d.focus->setFocus(Qt::ActiveWindowFocusReason);
+  }
+}
+
+}  // namespace forms
