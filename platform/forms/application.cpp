@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include "platform/forms/classic_style.h"
 #include "platform/forms/desktop.h"
 #include "platform/forms/message_box.h"
 #include "platform/runtime/application_title.h"
@@ -50,6 +51,9 @@ TApplication::TApplication(int& argc, char** argv)
   setQuitOnLastWindowClosed(false);  // only closing the main form ends the program
   setApplicationDisplayName(QString());
   setWindowIcon(icon_);
+  // The classic look the forms were designed in: bevelled buttons with a frame
+  // on the default one, a dotted focus rectangle, sunken entry fields.
+  setStyle(ClassicStyle());
 }
 
 TApplication::~TApplication() {
