@@ -36,7 +36,10 @@ void TForm::closeEvent(QCloseEvent* event) {
 }
 
 void TForm::showEvent(QShowEvent* event) {
-  if (!event->spontaneous()) TellWindowManagerWhatItAllows(*this);
+  if (!event->spontaneous()) {
+    TellWindowManagerWhatItAllows(*this);
+    KeepEmptyTitleEmpty(*this);
+  }
   QWidget::showEvent(event);
 }
 

@@ -15,6 +15,7 @@
 
 #include "platform/forms/application.h"
 #include "platform/forms/modal.h"
+#include "platform/forms/window_hints.h"
 #include "platform/runtime/charset.h"
 
 namespace forms {
@@ -116,6 +117,8 @@ void ShowBox(const QString& text, BoxIcon icon) {
     box.winId();
     box.windowHandle()->setTransientParent(mainWindow->windowHandle());
   }
+  box.winId();
+  KeepEmptyTitleEmpty(box);
   ExecModal(box, mainWindow);
 }
 

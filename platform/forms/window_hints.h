@@ -12,4 +12,9 @@ namespace forms {
 // it. Call once the native window exists and before it is mapped.
 void TellWindowManagerWhatItAllows(QWidget& window);
 
+// An empty title stays empty: the toolkit puts the program's name in its
+// place, so on X11 the window's name is written again, empty. Call once the
+// native window exists and its title is set.
+void KeepEmptyTitleEmpty(QWidget& window);
+
 }  // namespace forms

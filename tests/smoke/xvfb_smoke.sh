@@ -146,6 +146,20 @@ dismiss "$surface_box"
 wait_windows 1
 end_program
 
+# ---- a program file named ".hidden" has the empty title, on its window and its boxes
+cp "$program" "$work/.hidden"
+env "${clean_env[@]}" LC_ALL=C.UTF-8 FONTCONFIG_FILE="$work/fonts-dejavu/fonts.conf" "$work/.hidden" >"$work/app-hidden.log" 2>&1 &
+app_pid=$!
+titles() { for w in $(xdotool search --onlyvisible --pid "$app_pid" "" 2>/dev/null); do xprop -id "$w" _NET_WM_NAME; done | grep -v "not found" || true; }
+for _ in $(seq 100); do [ -n "$(titles)" ] && break; sleep 0.05; done
+xdotool mousemove $((188 + 140)) $((129 + 64)) click 1  # "Vypočti" on the empty field: the error box
+for _ in $(seq 100); do [ "$(titles | wc -l)" -eq 2 ] && break; sleep 0.05; done
+[ "$(titles | wc -l)" -eq 2 ] || fail ".hidden: the error box did not show"
+[ "$(titles | sort -u)" = '_NET_WM_NAME(UTF8_STRING) = ' ] || fail "titles of .hidden: $(titles)"
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=""
+
 # ---- 3. size and place: font set, density, window manager -> client size
 matrix=(
   "dejavu-all 96 none 284 112"
