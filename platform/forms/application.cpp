@@ -54,6 +54,7 @@ TApplication::TApplication(int& argc, char** argv)
   // The classic look the forms were designed in: bevelled buttons with a frame
   // on the default one, a dotted focus rectangle, sunken entry fields.
   setStyle(ClassicStyle());
+  LoadToolkitTranslations();
 }
 
 TApplication::~TApplication() {

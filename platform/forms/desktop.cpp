@@ -4,6 +4,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -72,6 +77,15 @@ std::optional<std::string> MissingDisplay() {
     unanswered += (unanswered.empty() ? "" : " nor ") + ("the X display \"" + std::string(xDisplay) + "\" (DISPLAY)");
   }
   return "cannot open " + unanswered;
+}
+
+void LoadToolkitTranslations() {
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  if (translator->load(QLocale(), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(translator);
+  } else {
+    delete translator;
+  }
 }
 
 }  // namespace forms

@@ -20,4 +20,8 @@ void PrepareDesktop();
 // Ex: "no display: neither DISPLAY nor WAYLAND_DISPLAY is set".
 std::optional<std::string> MissingDisplay();
 
+// Loads the toolkit's own translations (context menus, standard buttons) for
+// the user's language, where the system has them.
+void LoadToolkitTranslations();
+
 }  // namespace forms
