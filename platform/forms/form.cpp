@@ -1,5 +1,7 @@
 #include "platform/forms/form.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QShowEvent>
 #include <QFile>
@@ -12,7 +14,19 @@
 
 namespace forms {
 
-TForm::TForm() : QWidget(nullptr, Qt::Window) {}
+namespace {
+// A form is a window of its own to screen readers (the toolkit presents a
+// plain top-level widget as a client area).
+QAccessibleInterface* FormAccessible(const QString& /*className*/, QObject* object) {
+  auto* form = dynamic_cast<TForm*>(object);
+  return form != nullptr ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
+}
+}  // namespace
+
+TForm::TForm() : QWidget(nullptr, Qt::Window) {
+  static const bool installed = (QAccessible::installFactory(FormAccessible), true);
+  (void)installed;
+}
 
 void TForm::LoadDescription() {
   std::string resource = ClassName();
