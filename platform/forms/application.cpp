@@ -2,13 +2,15 @@
 
 #include <QDialog>
 #include <QImageReader>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QWidget>
 
 #include <xcb/xcb.h>
 
 #include "platform/forms/modal.h"
+#include "platform/forms/classic_style.h"
+#include "platform/forms/desktop.h"
+#include "platform/forms/message_box.h"
 #include "platform/runtime/application_title.h"
 #include "platform/runtime/charset.h"
 #include "platform/runtime/decimal_separator.h"
@@ -62,10 +64,16 @@ int& PrepareFloatingPoint(int& argc) {
   runtime::SetFloatingPointEnvironment();
   return argc;
 }
+
+// Settles density and window system with the desktop before the toolkit starts.
+int& PrepareToolkit(int& argc) {
+  PrepareDesktop();
+  return argc;
+}
 }  // namespace
 
 TApplication::TApplication(int& argc, char** argv)
-    : QApplication(PrepareFloatingPoint(argc), argv),
+    : QApplication(PrepareToolkit(PrepareFloatingPoint(argc)), argv),
       title_(ToQString(runtime::ApplicationTitle())),
       icon_(LoadIcon(":/MAINICON")),
       decimalSeparator_(runtime::UserDecimalSeparator()) {
@@ -75,6 +83,10 @@ TApplication::TApplication(int& argc, char** argv)
   setWindowIcon(icon_);
   destroyedOutside_ = std::make_unique<WindowsDestroyedOutside>();
   installNativeEventFilter(destroyedOutside_.get());
+  // The classic look the forms were designed in: bevelled buttons with a frame
+  // on the default one, a dotted focus rectangle, sunken entry fields.
+  setStyle(ClassicStyle());
+  LoadToolkitTranslations();
 }
 
 TApplication::~TApplication() {
@@ -118,11 +130,7 @@ void TApplication::ShowException(const runtime::Exception& e) {
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
   // The error keeps its whole message; the box shows what fits on a screen.
   // (Elision keeps the last character, which decides the full stop.)
-  const runtime::Cp1250String shown = runtime::ErrorDisplayText(runtime::ElideForDisplay(e.Message()));
-  QMessageBox box(QMessageBox::Critical, title_, ToQString(shown), QMessageBox::Ok);
-  box.setObjectName("ErrorBox");
-  box.setTextFormat(Qt::PlainText);
-  ExecModal(box, mainForm_);
+  ShowBox(ToQString(runtime::ErrorDisplayText(runtime::ElideForDisplay(e.Message()))), BoxIcon::Stop);
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* e) {

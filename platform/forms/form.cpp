@@ -1,16 +1,32 @@
 #include "platform/forms/form.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QFile>
 
 #include <cctype>
 
 #include "platform/forms/application.h"
 #include "platform/forms/form_loader.h"
+#include "platform/forms/window_hints.h"
 
 namespace forms {
 
-TForm::TForm() : QWidget(nullptr, Qt::Window) {}
+namespace {
+// A form is a window of its own to screen readers (the toolkit presents a
+// plain top-level widget as a client area).
+QAccessibleInterface* FormAccessible(const QString& /*className*/, QObject* object) {
+  auto* form = dynamic_cast<TForm*>(object);
+  return form != nullptr ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
+}
+}  // namespace
+
+TForm::TForm() : QWidget(nullptr, Qt::Window) {
+  static const bool installed = (QAccessible::installFactory(FormAccessible), true);
+  (void)installed;
+}
 
 void TForm::LoadDescription() {
   std::string resource = ClassName();
@@ -31,6 +47,14 @@ void TForm::Close() {
 void TForm::closeEvent(QCloseEvent* event) {
   event->ignore();
   Close();
+}
+
+void TForm::showEvent(QShowEvent* event) {
+  if (!event->spontaneous()) {
+    TellWindowManagerWhatItAllows(*this);
+    KeepEmptyTitleEmpty(*this);
+  }
+  QWidget::showEvent(event);
 }
 
 }  // namespace forms

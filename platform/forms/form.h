@@ -58,6 +58,8 @@ class TForm : public QWidget {
  protected:
   // The window manager's close command goes through Close().
   void closeEvent(QCloseEvent* event) override;
+  // Before the window is mapped, the window manager learns what it allows.
+  void showEvent(QShowEvent* event) override;
 };
 
 }  // namespace forms

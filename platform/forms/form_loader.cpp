@@ -11,6 +11,7 @@
 
 #include "platform/forms/application.h"
 #include "platform/forms/controls.h"
+#include "platform/forms/font_choice.h"
 #include "platform/forms/form.h"
 #include "platform/forms/keyboard_policy.h"
 
@@ -335,11 +336,20 @@ class Checker {
 
 // ---------------------------------------------------------------- building
 
-QFont MakeFont(const FormSettings& s, int dpi) {
-  QFont font = s.fontName.empty() ? QFont() : QFont(QString::fromStdString(s.fontName));
+// Auto-sized labels record how wide their captions were in the designed font.
+std::vector<DesignedText> DesignedTexts(const std::vector<ControlSettings>& controls) {
+  std::vector<DesignedText> texts;
+  for (const ControlSettings& c : controls)
+    if (c.className == "TLabel" && !c.caption.empty()) texts.push_back({QString::fromStdString(c.caption), c.width});
+  return texts;
+}
+
+QFont MakeFont(const FormSettings& s, const std::vector<ControlSettings>& controls, int dpi) {
+  QFont font;
   if (!s.fontName.empty()) {
-    // Where the designed face is missing, a metric-compatible or plain sans face stands in.
-    QFont::insertSubstitutions(font.family(), {"Liberation Sans", "DejaVu Sans", "Sans Serif"});
+    // Where the designed face is missing, the installed face with its metrics stands in.
+    font = StandInFont(QString::fromStdString(s.fontName), std::max(1, std::abs(s.fontHeight)), s.textHeight,
+                       DesignedTexts(controls));
   }
   if (s.fontHeight != 0) {
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(std::abs(s.fontHeight) * dpi / double(s.pixelsPerInch)))));
@@ -389,7 +399,7 @@ void Build(TForm& form, const std::string& name, const FormSettings& s, const st
   // Designed at s.pixelsPerInch with text s.textHeight high: on another density
   // the font follows it, and the layout follows the font's real height.
   const int dpi = form.logicalDpiY();
-  const QFont font = MakeFont(s, dpi);
+  const QFont font = MakeFont(s, controls, dpi);
   form.setFont(font);
   const int textHeight = QFontMetrics(font).height();
 

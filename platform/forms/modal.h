@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "platform/forms/application.h"
+#include "platform/forms/other_windows.h"
 
 namespace forms {
 
@@ -18,7 +19,10 @@ inline void ExecModal(QDialog& box, QWidget* mainWindow) {
   QWidget* active = QApplication::activeWindow();
   const QPointer<QWidget> previouslyActive = active != nullptr && active->isVisible() ? active : mainWindow;
   box.setWindowModality(Qt::ApplicationModal);
-  box.exec();
+  {
+    const OtherWindowsDisabled disabled(box);
+    box.exec();
+  }
   if (previouslyActive) previouslyActive->activateWindow();
 }
 

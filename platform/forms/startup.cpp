@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/forms/application.h"
+#include "platform/forms/desktop.h"
 #include "platform/runtime/charset.h"
 
 namespace forms {
@@ -32,6 +33,8 @@ int Report(std::string_view program, std::string_view message) {
 
 int StartProgram(const char* programPath, const std::function<int()>& entry) {
   const std::string_view program = BaseName(programPath != nullptr ? programPath : "");
+  // Without a display the toolkit would abort: say what is missing instead.
+  if (const auto missing = MissingDisplay()) return Report(program, *missing);
   try {
     // The toolkit keeps a reference to the count: both outlive the application object.
     static int toolkitArgc = 1;

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -26,14 +25,12 @@ bool BoxWatcher::eventFilter(QObject* watched, QEvent* event) {
   SeenBox seen;
   seen.title = dialog->windowTitle();
   seen.applicationModal = dialog->windowModality() == Qt::ApplicationModal;
-  if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
-    seen.kind = "error";
-    seen.text = box->text();
-    seen.stopIcon = box->icon() == QMessageBox::Critical;
-  } else if (auto* label = dialog->findChild<QLabel*>("Message")) {
-    seen.kind = "message";
-    seen.text = label->text();
-  }
+  seen.kind = dialog->objectName() == "ErrorBox" ? "error" : "message";
+  if (auto* label = dialog->findChild<QLabel*>("Message")) seen.text = label->text().remove(QChar(0x200B));
+  if (auto* icon = dialog->findChild<QLabel*>("Icon")) seen.stopIcon = !icon->pixmap().isNull();
+  seen.othersDisabled = true;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != dialog && w->isVisible() && w->isEnabled()) seen.othersDisabled = false;
   boxes_.push_back(seen);
   // Shown from inside exec(): answer once its loop is running, as a user would.
   const QPointer<QDialog> box = dialog;

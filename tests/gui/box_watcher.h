@@ -15,6 +15,7 @@ struct SeenBox {
   QString text;
   bool stopIcon = false;
   bool applicationModal = false;
+  bool othersDisabled = false;  // every other visible window of the application
 };
 
 // While alive, notices every modal box as it is shown, records it and, once its

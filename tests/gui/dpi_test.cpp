@@ -1,6 +1,7 @@
-// The window on a denser screen that the toolkit does not scale for us
-// (run at 144 dots per inch with the toolkit's own scaling off): the font
-// follows the density and the layout follows the font's real height.
+// The window at the density the suite runs at (QT_FONT_DPI 96, 120 or 144),
+// with the scaling configuration the program sets for itself: the font
+// follows the density, the layout follows the font's real height, and the
+// window's place on the screen stays as designed.
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
@@ -12,25 +13,39 @@
 
 namespace {
 
-TEST(DenserScreen, FontAndLayoutFollowTheDensity) {
+TEST(Density, FontAndLayoutFollowTheDensity) {
   forms::Application->CreateForm(Form1);
-  const int dpi = Form1->logicalDpiY();
-  ASSERT_EQ(dpi, 144) << "run with QT_FONT_DPI=144 QT_ENABLE_HIGHDPI_SCALING=0";
-  EXPECT_EQ(Form1->font().pixelSize(), 17);  // 11 * 144 / 96 = 16.5, rounded
+  const int dpi = qEnvironmentVariableIntValue("QT_FONT_DPI");
+  ASSERT_EQ(Form1->logicalDpiY(), dpi) << "run with QT_FONT_DPI";
+  EXPECT_EQ(Form1->devicePixelRatio(), 1.0);  // the toolkit scales nothing itself
+
+  struct Row {
+    int dpi;
+    int fontPixels;  // 11 * dpi / 96, rounded
+  };
+  const Row rows[] = {{96, 11}, {120, 14}, {144, 17}};
+  const auto row = std::find_if(std::begin(rows), std::end(rows), [dpi](const Row& r) { return r.dpi == dpi; });
+  ASSERT_NE(row, std::end(rows));
+  EXPECT_EQ(Form1->font().pixelSize(), row->fontPixels);
 
   const int text = QFontMetrics(Form1->font()).height();
-  ASSERT_NE(text, 13);
+  if (dpi == 96) {
+    EXPECT_EQ(text, 13);
+  }
   const auto scaled = [text](int v) { return static_cast<int>(std::lround(v * text / 13.0)); };
   EXPECT_EQ(Form1->size(), QSize(scaled(284), scaled(112)));
   EXPECT_EQ(Form1->pos(), QPoint(188, 129));  // the place on the screen is not scaled
   EXPECT_EQ(Form1->Button1->geometry(), QRect(scaled(96), scaled(48), scaled(89), scaled(33)));
   EXPECT_EQ(Form1->Button2->geometry(), QRect(scaled(216), scaled(72), scaled(50), scaled(33)));
   EXPECT_EQ(Form1->Edit1->geometry(), QRect(scaled(8), scaled(24), scaled(177), text + 8));
-  EXPECT_EQ(Form1->Label1->height(), text);
-  // Every control still lies inside the window.
+  EXPECT_EQ(Form1->Label1->pos(), QPoint(scaled(8), scaled(8)));
+  EXPECT_NEAR(Form1->Label1->height(), text, 1);  // sized to its text, leading included
+  // Every control still lies inside the window, and the captions fit their buttons.
   for (const QWidget* w : {static_cast<QWidget*>(Form1->Label1), static_cast<QWidget*>(Form1->Edit1),
                            static_cast<QWidget*>(Form1->Button1), static_cast<QWidget*>(Form1->Button2)})
     EXPECT_TRUE(Form1->rect().contains(w->geometry())) << w->objectName().toStdString();
+  for (const TButton* b : {Form1->Button1, Form1->Button2})
+    EXPECT_LT(b->fontMetrics().horizontalAdvance(b->text()), b->width() - 4) << b->text().toStdString();
 }
 
 }  // namespace

@@ -136,7 +136,10 @@ TEST_F(MainWindow, ComputesAndShowsBothBoxesInTurn) {
   for (const auto& box : watcher.Boxes()) {
     EXPECT_EQ(box.title, kTitle);
     EXPECT_TRUE(box.applicationModal);
+    EXPECT_TRUE(box.othersDisabled);
+    EXPECT_FALSE(box.stopIcon);
   }
+  EXPECT_TRUE(Form1->isEnabled() && Form1->Button1->isEnabled());
   EXPECT_EQ(Sphere.Radius, 1.0);
   EXPECT_EQ(Form1->Edit1->text(), "1");
   ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
@@ -182,6 +185,8 @@ TEST_F(MainWindow, ErrorBoxLooksAsTheErrorDisplay) {
   EXPECT_EQ(watcher.Boxes()[0].title, kTitle);
   EXPECT_TRUE(watcher.Boxes()[0].stopIcon);
   EXPECT_TRUE(watcher.Boxes()[0].applicationModal);
+  EXPECT_TRUE(watcher.Boxes()[0].othersDisabled);
+  EXPECT_TRUE(Form1->isEnabled() && Form1->Button1->isEnabled());
 }
 
 // Enter, Esc, Space and the close box all dismiss the simple box.

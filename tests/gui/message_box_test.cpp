@@ -1,5 +1,7 @@
-// The simple message box as a user sees it: caption, no icon, wrapping at half
-// the screen's width, one centred OK, centred on the screen.
+// The system message box as a user sees it, for the simple message and the
+// error display alike: caption, the stop icon only on errors, wrapping at half
+// the screen's width, one centred OK, centred on the screen, the other windows
+// disabled while it is open.
 #include "platform/forms/message_box.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +9,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -19,65 +20,121 @@
 
 namespace {
 
+using forms::BoxIcon;
+
 struct Seen {
+  QString name;
   QString title;
+  QString text;
+  QString iconName;
   int labelWidth = 0;
   int labelLines = 0;
-  QRect box;    // the frame, where the platform draws one
+  QRect box;  // the frame, where the platform draws one
   QRect client;
   QRect okButton;
-  int buttons = 0;
-  int pixmaps = 0;
+  QStringList buttons;
+  bool okHasIcon = true;
+  bool othersDisabled = false;
+  bool mouseReleased = false;
 };
 
-// Shows `text`, looks at the box once it is up, and dismisses it.
-Seen Show(const std::string& utf8) {
-  Seen seen;
+// Arms a look at the next box once it is up; the look dismisses it with Esc.
+void LookAtTheNextBox(Seen& seen) {
   QTimer::singleShot(0, [&seen] {
     auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);
     auto* label = box->findChild<QLabel*>("Message");
+    seen.name = box->objectName();
     seen.title = box->windowTitle();
+    seen.text = label->text().remove(QChar(0x200B));
     seen.labelWidth = label->width();
-    seen.labelLines = label->height() / label->fontMetrics().lineSpacing();
+    seen.labelLines = label->heightForWidth(label->width()) / label->fontMetrics().lineSpacing();
     seen.box = box->frameGeometry();
     seen.client = box->geometry();
-    const auto buttons = box->findChildren<QPushButton*>();
-    seen.buttons = static_cast<int>(buttons.size());
-    seen.okButton = buttons.value(0)->geometry();
-    for (const QLabel* l : box->findChildren<QLabel*>()) seen.pixmaps += l->pixmap().isNull() ? 0 : 1;
+    for (const QPushButton* b : box->findChildren<QPushButton*>()) seen.buttons << b->text();
+    seen.okButton = box->findChild<QPushButton*>()->geometry();
+    seen.okHasIcon = !box->findChild<QPushButton*>()->icon().isNull();
+    if (const auto* icon = box->findChild<QLabel*>("Icon"); icon != nullptr && !icon->pixmap().isNull())
+      seen.iconName = icon->accessibleName();
+    seen.othersDisabled = true;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+      if (w != box && w->isVisible() && w->isEnabled()) seen.othersDisabled = false;
+    seen.mouseReleased = QWidget::mouseGrabber() == nullptr;
     QTest::keyClick(box, Qt::Key_Escape);
   });
+}
+
+Seen ShowMessage(const std::string& utf8) {
+  Seen seen;
+  LookAtTheNextBox(seen);
   forms::ShowMessage(runtime::Utf8ToCp1250(utf8));
   return seen;
 }
 
-TEST(MessageBox, ShortTextOnOneLine) {
-  const Seen seen = Show("Objem koule je 4,18666666666667 metru krychlových.");
-  const QRect screen = QApplication::primaryScreen()->availableGeometry();
-  EXPECT_EQ(seen.title, forms::Application->Title());
-  EXPECT_EQ(seen.buttons, 1);
-  EXPECT_EQ(seen.pixmaps, 0);  // no icon
-  EXPECT_EQ(seen.labelLines, 1);
-  // OK centred in the box, the box on the screen: to a pixel of rounding, plus
-  // half the frame, which the window system adds only once the box is shown.
-  EXPECT_LE(std::abs(seen.okButton.center().x() - seen.client.width() / 2), 2);
-  const int frame = (seen.box.width() - seen.client.width()) / 2 + 1;
-  EXPECT_LE(std::abs(seen.box.center().x() - screen.center().x()), frame);
-  EXPECT_LE(std::abs(seen.box.center().y() - screen.center().y()), frame);
+Seen ShowError(const std::string& utf8) {
+  Seen seen;
+  LookAtTheNextBox(seen);
+  forms::Application->Dispatch([&] { throw runtime::Exception(runtime::Utf8ToCp1250(utf8)); });
+  return seen;
 }
 
-TEST(MessageBox, LongTextWrapsAtHalfTheScreen) {
-  std::string text;
-  for (int i = 0; i < 60; ++i) text += "Poloměr koule musí být kladný! ";
-  const Seen seen = Show(text);
-  const int half = QApplication::primaryScreen()->availableGeometry().width() / 2;
-  EXPECT_EQ(seen.labelWidth, half);
-  EXPECT_GT(seen.labelLines, 1);
+std::string Repeat(const std::string& s, int n) {
+  std::string r;
+  for (int i = 0; i < n; ++i) r += s;
+  return r;
+}
+
+const std::string kShort = "Objem koule je 4,18666666666667 metru krychlových.";
+const std::string kWorded = Repeat("Poloměr koule musí být kladný! ", 60);
+const std::string kOverlong = "'" + std::string(300, '7') + "x' is not a valid floating point value";
+
+// The same box for both: only the icon (and its name) differ.
+TEST(Box, BothKindsLaidOutAlike) {
+  const QRect screen = QApplication::primaryScreen()->availableGeometry();
+  QWidget other;  // another window of the application, disabled while a box is open
+  other.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+  struct Row {
+    const char* what;
+    Seen seen;
+    QString name;
+    QString iconName;
+    bool wraps;
+  };
+  const Row rows[] = {
+      {"short message", ShowMessage(kShort), "MessageBox", "", false},
+      {"worded message", ShowMessage(kWorded), "MessageBox", "", true},
+      {"over-long word in a message", ShowMessage(kOverlong), "MessageBox", "", true},
+      {"short error", ShowError("Floating point overflow"), "ErrorBox", "Chyba", false},
+      {"worded error", ShowError(kWorded), "ErrorBox", "Chyba", true},
+      {"over-long word in an error", ShowError(kOverlong), "ErrorBox", "Chyba", true},
+  };
+  for (const Row& r : rows) {
+    const Seen& s = r.seen;
+    EXPECT_EQ(s.name, r.name) << r.what;
+    EXPECT_EQ(s.title, forms::Application->Title()) << r.what;
+    EXPECT_EQ(s.iconName, r.iconName) << r.what;
+    EXPECT_EQ(s.buttons, QStringList{"OK"}) << r.what;
+    EXPECT_FALSE(s.okHasIcon) << r.what;
+    EXPECT_TRUE(s.othersDisabled) << r.what;
+    EXPECT_EQ(s.labelLines > 1, r.wraps) << r.what;
+    EXPECT_LE(s.labelWidth, screen.width() / 2) << r.what;
+    if (r.wraps) {
+      EXPECT_EQ(s.labelWidth, screen.width() / 2) << r.what;
+    }
+    EXPECT_LE(s.client.width(), screen.width() * 3 / 4) << r.what;  // never off the screen
+    // OK centred in the box, the box on the screen: to a pixel of rounding, plus
+    // half the frame, which the window system adds only once the box is shown.
+    EXPECT_LE(std::abs(s.okButton.center().x() - s.client.width() / 2), 2) << r.what;
+    const int frame = (s.box.width() - s.client.width()) / 2 + 1;
+    EXPECT_LE(std::abs(s.box.center().x() - screen.center().x()), frame) << r.what;
+    EXPECT_LE(std::abs(s.box.center().y() - screen.center().y()), frame) << r.what;
+  }
+  EXPECT_TRUE(other.isEnabled());
 }
 
 // An error leaving a handler: the mouse capture is released first, then the
-// message with its full stop, the stop icon and one OK, under the title.
+// message with its full stop.
 TEST(ErrorDisplay, ReleasesTheMouseAndShowsTheMessage) {
   QWidget grabbing;
   grabbing.show();
@@ -89,27 +146,28 @@ TEST(ErrorDisplay, ReleasesTheMouseAndShowsTheMessage) {
   for (const Row& r : rows) {
     grabbing.grabMouse();
     ASSERT_EQ(QWidget::mouseGrabber(), &grabbing);
-    bool released = false;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QString text, title;
-    int buttons = 0;
-    QTimer::singleShot(0, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      ASSERT_NE(box, nullptr);
-      released = QWidget::mouseGrabber() == nullptr;
-      icon = box->icon();
-      text = box->text();
-      title = box->windowTitle();
-      buttons = static_cast<int>(box->buttons().size());
-      QTest::keyClick(box, Qt::Key_Return);
-    });
-    forms::Application->Dispatch([&] { throw runtime::Exception(r.message); });
-    EXPECT_TRUE(released);
-    EXPECT_EQ(icon, QMessageBox::Critical);
-    EXPECT_EQ(text, r.shown);
-    EXPECT_EQ(title, forms::Application->Title());
-    EXPECT_EQ(buttons, 1);
+    const Seen seen = ShowError(r.message);
+    EXPECT_TRUE(seen.mouseReleased);
+    EXPECT_EQ(seen.text, r.shown);
   }
+}
+
+TEST(BreakOverlongWords, OnlyWordsWiderThanTheWidth) {
+  const QFontMetrics metrics(QApplication::font());
+  const int digit = metrics.horizontalAdvance('7');
+  struct Row {
+    QString text;
+    int width;
+    QString expected;
+  };
+  const QChar z(0x200B);
+  const Row rows[] = {
+      {"777 77", digit * 3, "777 77"},
+      {"7777 7", digit * 3, QString("7") + z + "7" + z + "7" + z + "7 7"},
+      {"a\n7777", digit * 3, QString("a\n7") + z + "7" + z + "7" + z + "7"},
+      {"", digit, ""},
+  };
+  for (const Row& r : rows) EXPECT_EQ(forms::BreakOverlongWords(r.text, metrics, r.width), r.expected) << r.text.toStdString();
 }
 
 }  // namespace

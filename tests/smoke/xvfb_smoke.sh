@@ -1,32 +1,81 @@
 #!/usr/bin/env bash
-# The real program in a real X server: start it, type a radius, click
-# "Vypočti", see the two result boxes appear and dismiss them, click "KONEC",
-# and expect exit code 0.
+# The real program in a real X server (Xvfb), driven with xdotool:
+#  1. without a display: one line on standard error, exit code 1;
+#  2. the user's path: type a radius, click "Vypočti", dismiss the two result
+#     boxes, click "KONEC", exit code 0;
+#  3. the window's size and place over a matrix of font sets (as common Debian
+#     desktops have them), densities (Xft.dpi as desktops set it) and with a
+#     window manager (openbox), which must neither move nor resize it.
 #   xvfb_smoke.sh PATH-TO-KOULE
 set -euo pipefail
 program=$1
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../fonts/font_sets.sh"
 work=$(mktemp -d)
 xvfb_pid=""
 app_pid=""
+wm_pid=""
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  [ -n "${KEEP_LOG:-}" ] && cat "$work/app.log" >&2
+  [ -n "${KEEP_LOG:-}" ] && cat "$work"/app*.log >&2
   rm -rf "$work"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# Nothing from the caller's desktop reaches the program but what each row sets.
+clean_env=(-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u QT_ENABLE_HIGHDPI_SCALING -u QT_SCALE_FACTOR
+           -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI -u QT_STYLE_OVERRIDE -u QT_QPA_PLATFORMTHEME)
 
-# A private server on a free display number.
+# ---- 1. no display
+for row in "-u DISPLAY|neither DISPLAY nor WAYLAND_DISPLAY is set" \
+           "DISPLAY=:9999|cannot open the X display \":9999\" (DISPLAY)"; do
+  set +e
+  env "${clean_env[@]}" ${row%%|*} LC_ALL=C.UTF-8 "$program" >"$work/out" 2>"$work/err"
+  code=$?
+  set -e
+  [ "$code" -eq 1 ] || fail "no display (${row%%|*}): exit code $code, not 1"
+  [ "$(wc -l <"$work/err")" -eq 1 ] && grep -qF "${row#*|}" "$work/err" ||
+    fail "no display (${row%%|*}): stderr was: $(cat "$work/err")"
+done
+
+# ---- a private server on a free display number
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(cat "$work/display")"
 
-LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb "$program" >"$work/app.log" 2>&1 &
-app_pid=$!
+# Desktops announce their density in the X resources, as xrdb would.
+set_density() {
+  if [ "$1" = 96 ]; then
+    xprop -root -remove RESOURCE_MANAGER
+  else
+    xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$1
+"
+  fi
+}
+
+start_wm() {
+  openbox --sm-disable >"$work/wm.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && return 0; sleep 0.05; done
+  fail "openbox did not start"
+}
+stop_wm() { kill "$wm_pid"; wait "$wm_pid" 2>/dev/null || true; wm_pid=""; }
+
+# start FONT-SET: starts the program on that font set and waits for its window.
+start() {
+  local set=$1
+  [ -f "$work/fonts-$set/fonts.conf" ] || "$here/../fonts/make_font_set.sh" "$work/fonts-$set" $(font_set_files "$set")
+  env "${clean_env[@]}" LC_ALL=C.UTF-8 FONTCONFIG_FILE="$work/fonts-$set/fonts.conf" "$program" >"$work/app-$set.log" 2>&1 &
+  app_pid=$!
+  wait_windows 1
+  main=$(xdotool search --onlyvisible --name '^koule$')
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+}
 
 # Polls until `xdotool search` finds exactly $1 visible windows titled "koule".
 wait_windows() {
@@ -49,15 +98,6 @@ wait_box() {
   fail "no box appeared"
 }
 
-wait_windows 1
-main=$(xdotool search --onlyvisible --name '^koule$')
-eval "$(xdotool getwindowgeometry --shell "$main")"
-[ "$WIDTH" = 284 ] && [ "$HEIGHT" = 112 ] || fail "window is ${WIDTH}x${HEIGHT}, not 284x112"
-[ "$X" = 188 ] && [ "$Y" = 129 ] || fail "window is at $X,$Y, not 188,129"
-
-xdotool mousemove $((X + 40)) $((Y + 34)) click 1      # into the entry field
-xdotool type --delay 20 "2.5"
-xdotool mousemove $((X + 140)) $((Y + 64)) click 1     # "Vypočti"
 # Presses Enter on box $1 (it has the keyboard focus) and waits until it is gone.
 dismiss() {
   sleep 0.2
@@ -69,19 +109,87 @@ dismiss() {
   fail "box $1 stayed open"
 }
 
+# Clicks at the designed point ($1,$2) of the window, scaled as the window is.
+click_at() {
+  xdotool mousemove $((X + $1 * WIDTH / 284)) $((Y + $2 * HEIGHT / 112)) click 1
+}
+
+# Clicks "KONEC" and expects the program to end with exit code 0.
+end_program() {
+  click_at 241 88
+  for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$app_pid" 2>/dev/null && fail "the program did not end"
+  set +e
+  wait "$app_pid"
+  code=$?
+  set -e
+  app_pid=""
+  [ "$code" -eq 0 ] || fail "exit code $code"
+}
+
+expect_geometry() {  # WIDTH HEIGHT, always at 188,129
+  [ "$WIDTH" = "$1" ] && [ "$HEIGHT" = "$2" ] || fail "$row: window is ${WIDTH}x${HEIGHT}, not $1x$2"
+  [ "$X" = 188 ] && [ "$Y" = 129 ] || fail "$row: window is at $X,$Y, not 188,129"
+}
+
+# ---- 2. the user's path
+row="dejavu, 96 dpi"
+start dejavu
+expect_geometry 284 112
+click_at 40 34                                      # into the entry field
+xdotool type --delay 20 "2.5"
+click_at 140 64                                     # "Vypočti"
 volume_box=$(wait_box)
 dismiss "$volume_box"
 surface_box=$(wait_box "$volume_box")
 dismiss "$surface_box"
 wait_windows 1
+end_program
 
-xdotool mousemove $((X + 241)) $((Y + 88)) click 1     # "KONEC"
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
-if kill -0 "$app_pid" 2>/dev/null; then fail "the program did not end"; fi
-set +e
-wait "$app_pid"
-code=$?
-set -e
+# ---- a program file named ".hidden" has the empty title, on its window and its boxes
+cp "$program" "$work/.hidden"
+env "${clean_env[@]}" LC_ALL=C.UTF-8 FONTCONFIG_FILE="$work/fonts-dejavu/fonts.conf" "$work/.hidden" >"$work/app-hidden.log" 2>&1 &
+app_pid=$!
+titles() { for w in $(xdotool search --onlyvisible --pid "$app_pid" "" 2>/dev/null); do xprop -id "$w" _NET_WM_NAME; done | grep -v "not found" || true; }
+for _ in $(seq 100); do [ -n "$(titles)" ] && break; sleep 0.05; done
+xdotool mousemove $((188 + 140)) $((129 + 64)) click 1  # "Vypočti" on the empty field: the error box
+for _ in $(seq 100); do [ "$(titles | wc -l)" -eq 2 ] && break; sleep 0.05; done
+[ "$(titles | wc -l)" -eq 2 ] || fail ".hidden: the error box did not show"
+[ "$(titles | sort -u)" = '_NET_WM_NAME(UTF8_STRING) = ' ] || fail "titles of .hidden: $(titles)"
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
 app_pid=""
-[ "$code" -eq 0 ] || fail "exit code $code"
+
+# ---- 3. size and place: font set, density, window manager -> client size
+matrix=(
+  "dejavu-all 96 none 284 112"
+  "liberation 96 none 284 112"
+  "noto 96 none 284 112"
+  "freefont 96 none 284 112"
+  "liberation 120 none ${SIZE_120:-350 138}"
+  "noto 144 none ${SIZE_144:-437 172}"
+  "liberation 96 openbox 284 112"
+  "noto 144 openbox ${SIZE_144:-437 172}"
+)
+for entry in "${matrix[@]}"; do
+  read -r set dpi wm width height <<<"$entry"
+  row="$set, $dpi dpi, window manager: $wm"
+  set_density "$dpi"
+  [ "$wm" = openbox ] && start_wm
+  start "$set"
+  expect_geometry "$width" "$height"
+  if [ "$wm" = openbox ]; then
+    actions=$(xprop -id "$main" _NET_WM_ALLOWED_ACTIONS)
+    case "$actions" in *_NET_WM_ACTION_MOVE*|*_NET_WM_ACTION_RESIZE*) fail "$row: the window manager allows $actions";; esac
+    # Alt+drag, the window manager's own move, leaves the window where it is.
+    xdotool mousemove $((X + 4)) $((Y + 100 * HEIGHT / 112)) keydown alt mousedown 1 \
+      mousemove $((X + 60)) $((Y + 160)) mousemove $((X + 90)) $((Y + 190)) mouseup 1 keyup alt
+    sleep 0.2
+    eval "$(xdotool getwindowgeometry --shell "$main")"
+    expect_geometry "$width" "$height"
+  fi
+  end_program
+  [ "$wm" = openbox ] && stop_wm
+  echo "ok: $row: ${width}x${height} at 188,129"
+done
 echo "smoke test passed"

@@ -1,0 +1,91 @@
+#include "platform/forms/desktop.h"
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace forms {
+namespace {
+
+std::string_view Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+bool XAnswers(std::string_view display) {
+  xcb_connection_t* connection = xcb_connect(std::string(display).c_str(), nullptr);
+  const bool answers = xcb_connection_has_error(connection) == 0;
+  xcb_disconnect(connection);
+  return answers;
+}
+
+// A compositor listens on a socket in the runtime directory (or at an absolute path).
+bool WaylandAnswers(std::string_view display) {
+  std::string path(display);
+  if (path.empty() || path[0] != '/') {
+    if (Env("XDG_RUNTIME_DIR").empty()) return false;
+    path = std::string(Env("XDG_RUNTIME_DIR")) + "/" + path;
+  }
+  sockaddr_un address{};
+  if (path.size() >= sizeof address.sun_path) return false;
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  const bool answers = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  close(fd);
+  return answers;
+}
+
+}  // namespace
+
+void PrepareDesktop() {
+  setenv("QT_ENABLE_HIGHDPI_SCALING", "0", /*overwrite=*/0);
+  if (!Env("WAYLAND_DISPLAY").empty() && !Env("DISPLAY").empty()) setenv("QT_QPA_PLATFORM", "xcb;wayland", 0);
+}
+
+std::optional<std::string> MissingDisplay() {
+  const std::string_view platform = Env("QT_QPA_PLATFORM");
+  const bool x = platform.empty() || platform.find("xcb") != std::string_view::npos;
+  const bool wayland = platform.empty() || platform.find("wayland") != std::string_view::npos;
+  if (!x && !wayland) return std::nullopt;  // offscreen, a framebuffer, a remote protocol...
+
+  const std::string_view xDisplay = Env("DISPLAY"), waylandDisplay = Env("WAYLAND_DISPLAY");
+  if ((!x || xDisplay.empty()) && (!wayland || (waylandDisplay.empty() && Env("WAYLAND_SOCKET").empty()))) {
+    if (x && wayland) return "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return x ? "no display: DISPLAY is not set" : "no display: WAYLAND_DISPLAY is not set";
+  }
+  if (wayland && !Env("WAYLAND_SOCKET").empty()) return std::nullopt;  // a socket handed over by the launcher
+  std::string unanswered;
+  if (wayland && !waylandDisplay.empty()) {
+    if (WaylandAnswers(waylandDisplay)) return std::nullopt;
+    unanswered = "the Wayland display \"" + std::string(waylandDisplay) + "\" (WAYLAND_DISPLAY)";
+  }
+  if (x && !xDisplay.empty()) {
+    if (XAnswers(xDisplay)) return std::nullopt;
+    unanswered += (unanswered.empty() ? "" : " nor ") + ("the X display \"" + std::string(xDisplay) + "\" (DISPLAY)");
+  }
+  return "cannot open " + unanswered;
+}
+
+void LoadToolkitTranslations() {
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  if (translator->load(QLocale(), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(translator);
+  } else {
+    delete translator;
+  }
+}
+
+}  // namespace forms

@@ -1,0 +1,27 @@
+#pragma once
+// What the program settles with the desktop before the toolkit starts.
+#include <optional>
+#include <string>
+
+namespace forms {
+
+// Run before the application object exists; a variable the user has set
+// always wins.
+//  - Density: the toolkit's own high-density scaling is turned off, because
+//    the forms apply their own rule (fonts follow the density, the layout
+//    follows the fonts, the window's position stays as designed).
+//  - Window system: where both a Wayland compositor and an X server are
+//    available, X is tried first, so the window stands where it is designed;
+//    Wayland is the fallback.
+void PrepareDesktop();
+
+// Why no window can be shown, or nothing when a display answers (or the
+// toolkit is told to use a platform that needs none).
+// Ex: "no display: neither DISPLAY nor WAYLAND_DISPLAY is set".
+std::optional<std::string> MissingDisplay();
+
+// Loads the toolkit's own translations (context menus, standard buttons) for
+// the user's language, where the system has them.
+void LoadToolkitTranslations();
+
+}  // namespace forms

@@ -1,0 +1,120 @@
+// What the program settles with the desktop: the display it needs, the
+// window system it prefers, the toolkit's scaling, the toolkit's own texts.
+// The suite runs under cs_CZ.UTF-8.
+#include "platform/forms/desktop.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "platform/forms/controls.h"
+
+namespace {
+
+const char* const kVariables[] = {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM",
+                                  "XDG_RUNTIME_DIR", "QT_ENABLE_HIGHDPI_SCALING"};
+
+// Sets exactly the given variables of kVariables for its lifetime, then restores them.
+class Environment {
+ public:
+  explicit Environment(const std::map<std::string, std::string>& values) {
+    for (const char* name : kVariables) {
+      if (const char* v = std::getenv(name)) saved_[name] = v;
+      unsetenv(name);
+    }
+    for (const auto& [name, value] : values) setenv(name.c_str(), value.c_str(), 1);
+  }
+  ~Environment() {
+    for (const char* name : kVariables) unsetenv(name);
+    for (const auto& [name, value] : saved_) setenv(name.c_str(), value.c_str(), 1);
+  }
+
+ private:
+  std::map<std::string, std::string> saved_;
+};
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v != nullptr ? v : "(unset)";
+}
+
+TEST(MissingDisplay, NamesWhatIsMissing) {
+  QTemporaryDir runtime;
+  // A compositor's socket that answers.
+  const std::string socketPath = runtime.path().toStdString() + "/wayland-test";
+  const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+  ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listening, 1), 0);
+  const std::string dir = runtime.path().toStdString();
+
+  struct Row {
+    std::map<std::string, std::string> env;
+    std::optional<std::string> expected;
+  };
+  const Row rows[] = {
+      {{}, "no display: neither DISPLAY nor WAYLAND_DISPLAY is set"},
+      {{{"QT_QPA_PLATFORM", "xcb"}}, "no display: DISPLAY is not set"},
+      {{{"QT_QPA_PLATFORM", "wayland"}, {"DISPLAY", ":0"}}, "no display: WAYLAND_DISPLAY is not set"},
+      {{{"QT_QPA_PLATFORM", "offscreen"}}, std::nullopt},
+      {{{"XDG_RUNTIME_DIR", dir}, {"WAYLAND_DISPLAY", "wayland-none"}},
+       "cannot open the Wayland display \"wayland-none\" (WAYLAND_DISPLAY)"},
+      {{{"XDG_RUNTIME_DIR", dir}, {"WAYLAND_DISPLAY", "wayland-test"}}, std::nullopt},
+      {{{"WAYLAND_DISPLAY", socketPath}}, std::nullopt},
+      {{{"QT_QPA_PLATFORM", "xcb"}, {"XDG_RUNTIME_DIR", dir}, {"WAYLAND_DISPLAY", "wayland-test"}},
+       "no display: DISPLAY is not set"},
+  };
+  for (const Row& r : rows) {
+    const Environment environment(r.env);
+    EXPECT_EQ(forms::MissingDisplay(), r.expected) << Env("QT_QPA_PLATFORM") << " " << Env("WAYLAND_DISPLAY");
+  }
+  close(listening);
+}
+
+TEST(PrepareDesktop, PrefersXBesideWaylandAndLeavesScalingToTheForms) {
+  struct Row {
+    std::map<std::string, std::string> env;
+    std::string platform, scaling;
+  };
+  const Row rows[] = {
+      {{{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-0"}}, "xcb;wayland", "0"},
+      {{{"WAYLAND_DISPLAY", "wayland-0"}}, "(unset)", "0"},
+      {{{"DISPLAY", ":0"}}, "(unset)", "0"},
+      // What the user sets wins.
+      {{{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-0"}, {"QT_QPA_PLATFORM", "wayland"}}, "wayland", "0"},
+      {{{"DISPLAY", ":0"}, {"QT_ENABLE_HIGHDPI_SCALING", "1"}}, "(unset)", "1"},
+  };
+  for (const Row& r : rows) {
+    const Environment environment(r.env);
+    forms::PrepareDesktop();
+    EXPECT_EQ(Env("QT_QPA_PLATFORM"), r.platform);
+    EXPECT_EQ(Env("QT_ENABLE_HIGHDPI_SCALING"), r.scaling);
+  }
+}
+
+// The entry field's own context menu speaks the user's language.
+TEST(ToolkitTranslations, TheFieldsContextMenuIsCzech) {
+  forms::TEdit edit(nullptr);
+  const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+  QStringList texts;
+  for (const QAction* a : menu->actions())
+    if (!a->isSeparator()) texts << a->text().section(QChar(9), 0, 0);  // without the shortcut
+  ASSERT_FALSE(texts.isEmpty());
+  EXPECT_FALSE(texts.contains("&Undo")) << texts.join(", ").toStdString();
+  EXPECT_TRUE(texts.contains("&Vložit")) << texts.join(", ").toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The real program in a Wayland session (weston's headless backend with
+# XWayland):
+#  - with both a compositor and an X server, it takes X, asks for its designed
+#    place and size, and its boxes come up there too;
+#  - a user's explicit QT_QPA_PLATFORM wins;
+#  - with the compositor alone it runs on Wayland.
+# The compositor places X windows itself: weston's shell ignores the asked-for
+# position, so the test checks what the program asks for (WM_NORMAL_HINTS).
+#   wayland_smoke.sh PATH-TO-KOULE
+set -euo pipefail
+program=$1
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../fonts/font_sets.sh"
+work=$(mktemp -d)
+weston_pid=""
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null || true
+  [ -n "${KEEP_LOG:-}" ] && cat "$work"/*.log >&2
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+mkdir -m 700 "$work/run"
+export XDG_RUNTIME_DIR="$work/run"
+"$here/../fonts/make_font_set.sh" "$work/fonts" $(font_set_files dejavu)
+weston --backend=headless-backend.so --use-pixman --width=1024 --height=768 --socket=wl-koule --xwayland \
+  --log="$work/weston.log" &
+weston_pid=$!
+for _ in $(seq 200); do grep -q "xserver listening on display" "$work/weston.log" 2>/dev/null && break; sleep 0.05; done
+x_display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log")
+[ -n "$x_display" ] || fail "weston did not start with XWayland"
+
+start() {  # VARIABLES... : starts the program with them
+  env -u QT_QPA_PLATFORM -u QT_ENABLE_HIGHDPI_SCALING LC_ALL=C.UTF-8 FONTCONFIG_FILE="$work/fonts/fonts.conf" \
+    WAYLAND_DISPLAY=wl-koule "$@" "$program" >"$work/app.log" 2>&1 &
+  app_pid=$!
+}
+stop() {
+  kill -0 "$app_pid" 2>/dev/null || fail "the program ended by itself: $(cat "$work/app.log")"
+  kill "$app_pid"
+  wait "$app_pid" 2>/dev/null || true
+  app_pid=""
+}
+x_windows() { DISPLAY=$x_display xdotool search --onlyvisible --pid "$app_pid" --name '^koule$' 2>/dev/null || true; }
+
+# Both there: X it is, at the designed place and size as asked.
+start DISPLAY="$x_display"
+for _ in $(seq 200); do [ -n "$(x_windows)" ] && break; sleep 0.05; done
+main=$(x_windows | head -1)
+[ -n "$main" ] || fail "no window on XWayland with both displays there"
+hints=$(DISPLAY=$x_display xprop -id "$main" WM_NORMAL_HINTS)
+grep -q "location: 188, 129" <<<"$hints" || fail "the window asks for no place at 188,129: $hints"
+grep -q "size: 284 by 112" <<<"$hints" || fail "the window asks for another size: $hints"
+stop
+
+# The user's choice wins: no X window.
+start DISPLAY="$x_display" QT_QPA_PLATFORM=wayland
+sleep 1.5
+[ -z "$(x_windows)" ] || fail "QT_QPA_PLATFORM=wayland was overridden"
+stop
+
+# The compositor alone: Wayland, and the program runs.
+start DISPLAY=
+sleep 1.5
+grep -qi "could not\|failed" "$work/app.log" && fail "on Wayland: $(cat "$work/app.log")"
+stop
+echo "wayland smoke test passed"
