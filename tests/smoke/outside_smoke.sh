@@ -6,57 +6,17 @@
 set -euo pipefail
 program=$1
 clipboard=$2
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  [ -n "${KEEP_LOG:-}" ] && cat "$work/app.log" >&2
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/smoke_lib.sh"
 
 # Fonts pinned: the layout, and so where the clicks land, does not depend on the machine.
-mkdir -p "$work/fontcache"
-cat >"$work/fonts.conf" <<CONF
-<?xml version="1.0"?>
-<fontconfig><dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>$work/fontcache</cachedir></fontconfig>
-CONF
-export FONTCONFIG_FILE=$work/fonts.conf LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
+FONTCONFIG_FILE=$(font_set dejavu)
+export FONTCONFIG_FILE LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb
 
 "$program" >"$work/app.log" 2>&1 &
 app_pid=$!
 pids+=($app_pid)
-
-visible() { (xdotool search --onlyvisible --name '^koule$' 2>/dev/null || true); }
-wait_windows() {
-  for _ in $(seq 200); do
-    [ "$(visible | wc -l)" -eq "$1" ] && return 0
-    sleep 0.05
-  done
-  fail "expected $1 visible windows, saw $(visible | wc -l)"
-}
-# Waits for a visible box other than the main window and $1; prints it.
-wait_box() {
-  for _ in $(seq 200); do
-    for w in $(visible); do
-      if [ "$w" != "$main" ] && [ "$w" != "${1:-}" ]; then echo "$w"; return 0; fi
-    done
-    sleep 0.05
-  done
-  fail "no box appeared"
-}
-wait_gone() {
-  for _ in $(seq 200); do visible | grep -qx "$1" || return 0; sleep 0.05; done
-  fail "window $1 stayed"
-}
 
 wait_windows 1
 main=$(visible)

@@ -10,34 +10,23 @@
 #   wayland_smoke.sh PATH-TO-KOULE
 set -euo pipefail
 program=$1
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../fonts/font_sets.sh"
-work=$(mktemp -d)
-weston_pid=""
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null || true
-  [ -n "${KEEP_LOG:-}" ] && cat "$work"/*.log >&2
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/smoke_lib.sh"
 
 mkdir -m 700 "$work/run"
 export XDG_RUNTIME_DIR="$work/run"
-"$here/../fonts/make_font_set.sh" "$work/fonts" $(font_set_files dejavu)
+fonts=$(font_set dejavu)
 weston --backend=headless-backend.so --use-pixman --width=1024 --height=768 --socket=wl-koule --xwayland \
   --log="$work/weston.log" &
-weston_pid=$!
+pids+=($!)
 for _ in $(seq 200); do grep -q "xserver listening on display" "$work/weston.log" 2>/dev/null && break; sleep 0.05; done
 x_display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log")
 [ -n "$x_display" ] || fail "weston did not start with XWayland"
 
 start() {  # VARIABLES... : starts the program with them
-  env -u QT_QPA_PLATFORM -u QT_ENABLE_HIGHDPI_SCALING LC_ALL=C.UTF-8 FONTCONFIG_FILE="$work/fonts/fonts.conf" \
+  env -u QT_QPA_PLATFORM -u QT_ENABLE_HIGHDPI_SCALING LC_ALL=C.UTF-8 FONTCONFIG_FILE="$fonts" \
     WAYLAND_DISPLAY=wl-koule "$@" "$program" >"$work/app.log" 2>&1 &
   app_pid=$!
+  pids+=($app_pid)
 }
 stop() {
   kill -0 "$app_pid" 2>/dev/null || fail "the program ended by itself: $(cat "$work/app.log")"

@@ -9,21 +9,7 @@
 #   xvfb_smoke.sh PATH-TO-KOULE
 set -euo pipefail
 program=$1
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../fonts/font_sets.sh"
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-wm_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  [ -n "${KEEP_LOG:-}" ] && cat "$work"/app*.log >&2
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/smoke_lib.sh"
 # Nothing from the caller's desktop reaches the program but what each row sets.
 clean_env=(-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u QT_ENABLE_HIGHDPI_SCALING -u QT_SCALE_FACTOR
            -u QT_SCREEN_SCALE_FACTORS -u QT_FONT_DPI -u QT_STYLE_OVERRIDE -u QT_QPA_PLATFORMTHEME)
@@ -41,12 +27,7 @@ for row in "-u DISPLAY|neither DISPLAY nor WAYLAND_DISPLAY is set" \
 done
 
 # ---- a private server on a free display number
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb -noreset
 
 # Desktops announce their density in the X resources, as xrdb would.
 set_density() {
@@ -61,6 +42,7 @@ set_density() {
 start_wm() {
   openbox --sm-disable >"$work/wm.log" 2>&1 &
   wm_pid=$!
+  pids+=($wm_pid)
   for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && return 0; sleep 0.05; done
   fail "openbox did not start"
 }
@@ -68,45 +50,21 @@ stop_wm() { kill "$wm_pid"; wait "$wm_pid" 2>/dev/null || true; wm_pid=""; }
 
 # start FONT-SET: starts the program on that font set and waits for its window.
 start() {
-  local set=$1
-  [ -f "$work/fonts-$set/fonts.conf" ] || "$here/../fonts/make_font_set.sh" "$work/fonts-$set" $(font_set_files "$set")
-  env "${clean_env[@]}" LC_ALL=C.UTF-8 FONTCONFIG_FILE="$work/fonts-$set/fonts.conf" "$program" >"$work/app-$set.log" 2>&1 &
+  local set=$1 fonts
+  fonts=$(font_set "$set")
+  env "${clean_env[@]}" LC_ALL=C.UTF-8 FONTCONFIG_FILE="$fonts" "$program" >"$work/app-$set.log" 2>&1 &
   app_pid=$!
+  pids+=($app_pid)
   wait_windows 1
-  main=$(xdotool search --onlyvisible --name '^koule$')
+  main=$(visible)
   eval "$(xdotool getwindowgeometry --shell "$main")"
-}
-
-# Polls until `xdotool search` finds exactly $1 visible windows titled "koule".
-wait_windows() {
-  for _ in $(seq 200); do
-    count=$( (xdotool search --onlyvisible --name '^koule$' 2>/dev/null || true) | wc -l)
-    [ "$count" -eq "$1" ] && return 0
-    sleep 0.05
-  done
-  fail "expected $1 visible windows, saw ${count:-0}"
-}
-
-# Polls until a visible "koule" window other than the main one and $1 shows; prints it.
-wait_box() {
-  for _ in $(seq 200); do
-    for w in $(xdotool search --onlyvisible --name '^koule$' 2>/dev/null || true); do
-      if [ "$w" != "$main" ] && [ "$w" != "${1:-}" ]; then echo "$w"; return 0; fi
-    done
-    sleep 0.05
-  done
-  fail "no box appeared"
 }
 
 # Presses Enter on box $1 (it has the keyboard focus) and waits until it is gone.
 dismiss() {
   sleep 0.2
   xdotool key Return
-  for _ in $(seq 200); do
-    xdotool search --onlyvisible --name '^koule$' 2>/dev/null | grep -qx "$1" || return 0
-    sleep 0.05
-  done
-  fail "box $1 stayed open"
+  wait_gone "$1"
 }
 
 # Clicks at the designed point ($1,$2) of the window, scaled as the window is.
@@ -148,8 +106,9 @@ end_program
 
 # ---- a program file named ".hidden" has the empty title, on its window and its boxes
 cp "$program" "$work/.hidden"
-env "${clean_env[@]}" LC_ALL=C.UTF-8 FONTCONFIG_FILE="$work/fonts-dejavu/fonts.conf" "$work/.hidden" >"$work/app-hidden.log" 2>&1 &
+env "${clean_env[@]}" LC_ALL=C.UTF-8 FONTCONFIG_FILE="$(font_set dejavu)" "$work/.hidden" >"$work/app-hidden.log" 2>&1 &
 app_pid=$!
+pids+=($app_pid)
 titles() { for w in $(xdotool search --onlyvisible --pid "$app_pid" "" 2>/dev/null); do xprop -id "$w" _NET_WM_NAME; done | grep -v "not found" || true; }
 for _ in $(seq 100); do [ -n "$(titles)" ] && break; sleep 0.05; done
 xdotool mousemove $((188 + 140)) $((129 + 64)) click 1  # "Vypočti" on the empty field: the error box
