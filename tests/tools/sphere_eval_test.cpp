@@ -27,12 +27,15 @@ std::string ReadFile(const std::string& path) {
 
 // Runs sphere-eval with `args` (shell words, trusted) and `input` on standard input.
 ToolRun RunTool(const std::string& args, const std::string& input, const std::string& env = "") {
-  const std::string dir = ::testing::TempDir();
-  const std::string in = dir + "/sphere_eval_in", out = dir + "/sphere_eval_out", err = dir + "/sphere_eval_err";
+  // Named after this process, so that runs of the suite side by side never share files.
+  const std::string base = ::testing::TempDir() + "/sphere_eval_" + std::to_string(::getpid());
+  const std::string in = base + "_in", out = base + "_out", err = base + "_err";
   std::ofstream(in, std::ios::binary) << input;
   const std::string cmd = env + " " + SPHERE_EVAL + " " + args + " <" + in + " >" + out + " 2>" + err;
   const int status = std::system(cmd.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+  ToolRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+  for (const std::string& file : {in, out, err}) std::remove(file.c_str());
+  return run;
 }
 
 TEST(SphereEval, OneClickALine) {
