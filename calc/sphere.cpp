@@ -1,6 +1,6 @@
 #include "calc/sphere.h"
 
-#include <algorithm>
+#include <cstring>
 
 #include "calc/constants.h"
 #include "calc/texts.h"
@@ -20,14 +20,15 @@ static_assert(kMessageCapacity >= kSurfaceStart.size() + runtime::kFloatTextCapa
               "room for the longest message");
 
 // start + the text of `value` + end, put together in place and copied into
-// `message`, whose capacity already holds it: no allocation.
-void WriteResultMessage(Cp1250String& message, std::string_view start, double value, std::string_view end,
-                        char decimalSeparator) {
+// `message`, whose capacity already holds it: no allocation. Inline, so that
+// the constant texts are copied as a few fixed-size moves.
+[[gnu::always_inline]] inline void WriteResultMessage(Cp1250String& message, std::string_view start, double value,
+                                                      std::string_view end, char decimalSeparator) {
   char buffer[kMessageCapacity];
-  char* out = std::copy(start.begin(), start.end(), buffer);
-  out = runtime::WriteFloatText(Extended::FromDouble(value), decimalSeparator, out);
-  out = std::copy(end.begin(), end.end(), out);
-  message.assign(buffer, out);
+  std::memcpy(buffer, start.data(), start.size());
+  char* out = runtime::WriteFloatText(Extended::FromDouble(value), decimalSeparator, buffer + start.size());
+  std::memcpy(out, end.data(), end.size());
+  message.assign(buffer, out + end.size());
 }
 
 }  // namespace
