@@ -1,6 +1,6 @@
 #include "calc/sphere.h"
 
-#include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "calc/constants.h"
@@ -16,16 +16,21 @@ using runtime::Cp1250String;
 
 namespace {
 
-// start + the text of `value` + end, put together in place: one allocation.
-Cp1250String ResultMessage(std::string_view start, double value, std::string_view end, char decimalSeparator) {
-  char buffer[80];
-  static_assert(sizeof buffer >= kSurfaceStart.size() + runtime::kFloatTextCapacity + kVolumeEnd.size() &&
-                    kVolumeStart.size() <= kSurfaceStart.size() && kSurfaceEnd.size() <= kVolumeEnd.size(),
-                "room for the longest message");
-  char* out = std::copy(start.begin(), start.end(), buffer);
-  out = runtime::WriteFloatText(Extended::FromDouble(value), decimalSeparator, out);
-  out = std::copy(end.begin(), end.end(), out);
-  return Cp1250String(buffer, out);
+constexpr std::size_t kMessageCapacity = 80;
+static_assert(kMessageCapacity >= kSurfaceStart.size() + runtime::kFloatTextCapacity + kVolumeEnd.size() &&
+                  kVolumeStart.size() <= kSurfaceStart.size() && kSurfaceEnd.size() <= kVolumeEnd.size(),
+              "room for the longest message");
+
+// start + the text of `value` + end, put together in place and copied into
+// `message`, whose capacity already holds it: no allocation. Inline, so that
+// the constant texts are copied as a few fixed-size moves.
+[[gnu::always_inline]] inline void WriteResultMessage(Cp1250String& message, std::string_view start, double value,
+                                                      std::string_view end, char decimalSeparator) {
+  char buffer[kMessageCapacity];
+  std::memcpy(buffer, start.data(), start.size());
+  char* out = runtime::WriteFloatText(Extended::FromDouble(value), decimalSeparator, buffer + start.size());
+  std::memcpy(out, end.data(), end.size());
+  message.assign(buffer, out + end.size());
 }
 
 }  // namespace
@@ -59,8 +64,12 @@ SphereOutcome TryComputeSphere(std::string_view entryText, char decimalSeparator
 
   // Three separate tests; for any radius exactly one of them holds.
   if (vars.Radius > kZero) {
-    boxes.ShowMessage(ResultMessage(kVolumeStart, vars.Volume, kVolumeEnd, decimalSeparator));
-    boxes.ShowMessage(ResultMessage(kSurfaceStart, vars.Surface, kSurfaceEnd, decimalSeparator));
+    Cp1250String message;
+    message.reserve(kMessageCapacity);  // the one allocation, for both messages in turn
+    WriteResultMessage(message, kVolumeStart, vars.Volume, kVolumeEnd, decimalSeparator);
+    boxes.ShowMessage(message);
+    WriteResultMessage(message, kSurfaceStart, vars.Surface, kSurfaceEnd, decimalSeparator);
+    boxes.ShowMessage(message);
   }
   if (vars.Radius == kZero) boxes.ShowMessage(Cp1250String(kRadiusNotPositive));
   if (vars.Radius < kZero) boxes.ShowMessage(Cp1250String(kRadiusNotPositive));

@@ -254,7 +254,7 @@ Extended ScaleByPowerOfTen(Extended x, std::int64_t k) {
   return ScaleByPowerOfTenSlowly(x, k);
 }
 
-Extended ScaleIntegerByPowerOfTen(std::uint64_t x, std::int64_t k) {
+Extended detail::ScaleIntegerByPowerOfTenInGeneral(std::uint64_t x, std::int64_t k) {
   if (x == 0) return Extended::Zero();
   const int shift = std::countl_zero(x);
   if (k == 0) return ExtendedOfNormal({x << shift, -shift});

@@ -46,7 +46,7 @@ ScaledSignificand DecideScaledSignificand(std::uint64_t w, std::int64_t k);
 // Ex: ScaleByPowerOfTen(5, -1) == 0.5; ScaleByPowerOfTen(1, 5000) == +inf.
 Extended ScaleByPowerOfTen(Extended x, std::int64_t k);
 // The same for an integer x.
-Extended ScaleIntegerByPowerOfTen(std::uint64_t x, std::int64_t k);
+inline Extended ScaleIntegerByPowerOfTen(std::uint64_t x, std::int64_t k);
 // The same with exact big-integer arithmetic only, for any k: the reference.
 Extended ScaleByPowerOfTenSlowly(Extended x, std::int64_t k);
 
@@ -71,7 +71,39 @@ constexpr std::array<Extended, sizeof...(K)> MakePowersOfTen(std::index_sequence
   return {MakePowerOfTen(static_cast<int>(K))...};
 }
 inline constexpr auto kPowersOfTen = MakePowersOfTen(std::make_index_sequence<kMaxExactPowerOfTen + 1>());
+
+// 10^k and the largest x for which x * 10^k < 2^64, for 0 <= k <= 19.
+struct ExactIntegerScale {
+  std::uint64_t power;
+  std::uint64_t limit;
+};
+constexpr std::array<ExactIntegerScale, 20> MakeExactIntegerScales() {
+  std::array<ExactIntegerScale, 20> table{};
+  std::uint64_t power = 1;
+  for (auto& entry : table) {
+    entry = {power, ~std::uint64_t{0} / power};
+    power *= 10;  // wraps only after the last entry
+  }
+  return table;
+}
+inline constexpr auto kExactIntegerScales = MakeExactIntegerScales();
+Extended ScaleIntegerByPowerOfTenInGeneral(std::uint64_t x, std::int64_t k);
 }  // namespace detail
+
+// An integer that stays below 2^64 once scaled ("12", "1e10") is exact in
+// extended: no rounding to decide, so no table and no fallback.
+inline Extended ScaleIntegerByPowerOfTen(std::uint64_t x, std::int64_t k) {
+  if (static_cast<std::uint64_t>(k) < detail::kExactIntegerScales.size() && x != 0) {
+    const detail::ExactIntegerScale& scale = detail::kExactIntegerScales[static_cast<std::size_t>(k)];
+    if (x <= scale.limit) {
+      const std::uint64_t product = x * scale.power;
+      const int shift = std::countl_zero(product);
+      // product << shift is the significand; its top bit stands for 2^(63 - shift).
+      return Extended::FromParts(false, static_cast<std::uint16_t>(16383 + 63 - shift), product << shift);
+    }
+  }
+  return detail::ScaleIntegerByPowerOfTenInGeneral(x, k);
+}
 
 // 10^k for 0 <= k <= kMaxExactPowerOfTen, exactly.
 inline Extended ExactPowerOfTen(int k) { return detail::kPowersOfTen[static_cast<std::size_t>(k)]; }

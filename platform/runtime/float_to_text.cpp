@@ -61,14 +61,15 @@ inline std::uint64_t EightDigitCharacters(std::uint32_t n) {
   return v + 0x3030303030303030;  // '0' + each digit
 }
 
-U128 Or(U128 a, U128 b) { return {a.hi | b.hi, a.lo | b.lo}; }
-
-// The characters with `c` put in at byte `at` (1 to 15) and those from there on one byte up.
+// The characters with `c` put in at byte `at` (1 to 15) and those from there
+// on one byte up: masks on one 128-bit word, no variable-length double shifts.
 [[gnu::always_inline]] inline U128 InsertCharacter(U128 characters, int at, char c) {
-  const U128 upper = ShiftRight(characters, 8 * at);
-  const U128 lower = Subtract(characters, ShiftLeft(upper, 8 * at));
-  const U128 inserted = ShiftLeft({0, static_cast<unsigned char>(c)}, 8 * at);
-  return Or(Or(lower, inserted), ShiftLeft(upper, 8 * at + 8));
+  using Word = unsigned __int128;
+  const Word all = static_cast<Word>(characters.hi) << 64 | characters.lo;
+  const Word below = (Word{1} << (8 * at)) - 1;
+  const Word result =
+      (all & below) | static_cast<Word>(static_cast<unsigned char>(c)) << (8 * at) | (all & ~below) << 8;
+  return {static_cast<std::uint64_t>(result >> 64), static_cast<std::uint64_t>(result)};
 }
 
 // Stores the 16 characters at `out`, the lowest byte first.
@@ -88,33 +89,14 @@ void Store(char* out, U128 characters) {
   std::memcpy(out + 8, &hi, sizeof hi);
 }
 
-// n / 10^k when 10^k divides n, else 0; 10^k = 2^k * 5^k, and for odd 5^k
-// the product with its inverse modulo 2^64 is the exact quotient or too large.
-template <int K>
-std::uint64_t ExactQuotientByPowerOfTen(std::uint64_t n) {
-  constexpr std::uint64_t kPowerOfFive = [] {
-    std::uint64_t p = 1;
-    for (int i = 0; i < K; ++i) p *= 5;
-    return p;
-  }();
-  constexpr std::uint64_t kInverse = [] {
-    std::uint64_t x = kPowerOfFive;  // right to 3 bits; Newton doubles them
-    for (int i = 0; i < 5; ++i) x *= 2 - kPowerOfFive * x;
-    return x;
-  }();
-  if ((n & ((1ULL << K) - 1)) != 0) return 0;
-  const std::uint64_t quotient = (n >> K) * kInverse;
-  return quotient <= ~std::uint64_t{0} / kPowerOfFive ? quotient : 0;
-}
-
-// How many decimal zeros end n (n > 0, at most 15 digits): 8, 4, 2, 1 at a time.
-int TrailingZeros(std::uint64_t n) {
-  int zeros = 0;
-  if (const std::uint64_t q = ExactQuotientByPowerOfTen<8>(n)) n = q, zeros += 8;
-  if (const std::uint64_t q = ExactQuotientByPowerOfTen<4>(n)) n = q, zeros += 4;
-  if (const std::uint64_t q = ExactQuotientByPowerOfTen<2>(n)) n = q, zeros += 2;
-  if (ExactQuotientByPowerOfTen<1>(n) != 0) zeros += 1;
-  return zeros;
+// How many of the 15 digit characters count, up to the last that is not '0':
+// the characters XOR '0' leave that digit's byte the highest non-zero one.
+// The first digit is never '0'.
+int SignificantCount(U128 characters) {
+  constexpr std::uint64_t kZeros = 0x3030303030303030;
+  const std::uint64_t high = characters.hi ^ (kZeros >> 8);  // digits 9 to 15; byte 15 is not a digit and stays 0
+  if (high != 0) return 8 + (63 - std::countl_zero(high)) / 8 + 1;
+  return (63 - std::countl_zero(characters.lo ^ kZeros)) / 8 + 1;
 }
 
 // Rounds 18 digits to 15 on the 16th alone (halves up), then drops trailing zeros.
@@ -131,7 +113,7 @@ Decimal RoundToSignificant(BinaryNumber x) {
   const std::uint64_t first = EightDigitCharacters(static_cast<std::uint32_t>(fifteen / kTenTo8));
   const std::uint64_t last = EightDigitCharacters(static_cast<std::uint32_t>(fifteen % kTenTo8));
   d.digits = {last >> 8, first >> 8 | last << 56};
-  d.count = kSignificantDigits - TrailingZeros(fifteen);
+  d.count = SignificantCount(d.digits);
   return d;
 }
 

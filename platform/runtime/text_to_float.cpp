@@ -96,6 +96,15 @@ inline bool AllDigits(const char* p) {
   return i;
 }
 
+// More than 19 digits, summed again with the rounding at every step, times
+// 10^scale. Out of line: it keeps the common path's registers free.
+[[gnu::noinline]] Extended ScaledLongDigits(std::string_view integer, std::string_view fraction, std::int64_t scale) {
+  DigitSum digits;
+  for (const char c : integer) digits.Add(c - '0');
+  for (const char c : fraction) digits.Add(c - '0');
+  return digits.Scaled(scale);
+}
+
 }  // namespace
 
 std::optional<Extended> TryTextToFloat(std::string_view text, char decimalSeparator) {
@@ -138,10 +147,8 @@ std::optional<Extended> TryTextToFloat(std::string_view text, char decimalSepara
   if ((integerEnd - integerBegin) + (fractionEnd - fractionBegin) <= kMaxExactDigits) {
     magnitude = ScaleIntegerByPowerOfTen(sum, scale);
   } else {
-    DigitSum digits;
-    for (std::size_t j = integerBegin; j < integerEnd; ++j) digits.Add(text[j] - '0');
-    for (std::size_t j = fractionBegin; j < fractionEnd; ++j) digits.Add(text[j] - '0');
-    magnitude = digits.Scaled(scale);
+    magnitude = ScaledLongDigits(text.substr(integerBegin, integerEnd - integerBegin),
+                                 text.substr(fractionBegin, fractionEnd - fractionBegin), scale);
   }
   if (magnitude.IsInfinite()) return std::nullopt;
   return negative ? -magnitude : magnitude;
