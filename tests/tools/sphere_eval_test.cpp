@@ -137,7 +137,8 @@ TEST(SphereEval, AnswersEachLineBeforeReadingTheNext) {
     ::dup2(toTool[0], 0);
     ::dup2(fromTool[1], 1);
     for (int fd : {toTool[0], toTool[1], fromTool[0], fromTool[1]}) ::close(fd);
-    ::execl(SPHERE_EVAL, SPHERE_EVAL, "--separator", ",", static_cast<char*>(nullptr));
+    // Through the shell: the command may start with an emulator.
+    ::execl("/bin/sh", "sh", "-c", "exec " SPHERE_EVAL " --separator ,", static_cast<char*>(nullptr));
     ::_exit(127);
   }
   ::close(toTool[0]);
