@@ -25,22 +25,15 @@
 #include "c_locale_oracle.h"
 #include "platform/runtime/decimal_scale.h"
 #include "platform/runtime/fpu_environment.h"
+#include "platform/runtime/x87_extended.h"
 
 namespace {
 
 using runtime::Extended;
 using testing_support::ExtendedOf;
 
-long double LongDoubleOf(Extended x) {
-  unsigned char bytes[sizeof(long double)] = {};
-  const std::uint64_t significand = x.Significand();
-  const auto top = static_cast<std::uint16_t>(x.BiasedExponent() | (x.IsNegative() ? 0x8000 : 0));
-  std::memcpy(bytes, &significand, sizeof significand);
-  std::memcpy(bytes + 8, &top, sizeof top);
-  long double v;
-  std::memcpy(&v, bytes, sizeof v);
-  return v;
-}
+// The same value on the x87, bit for bit.
+long double LongDoubleOf(Extended x) { return runtime::X87Extended::FromSoft(x).Value(); }
 
 // Same bits, the sign of zero included.
 bool Identical(Extended a, Extended b) {
