@@ -15,6 +15,7 @@
 #include <bit>
 #include <compare>
 #include <cstdint>
+#include <type_traits>
 
 #include "wide_integer.h"
 
@@ -73,6 +74,14 @@ constexpr RoundedBits RoundToFormat(U128 wide, std::int64_t exponent, bool stick
   }
   const bool overflow = kept != 0 && leastBit + static_cast<int>(std::bit_width(kept)) > format.overflowExponent;
   return {kept, leastBit, overflow};
+}
+
+// Whether `kept` rounds up to nearest, ties to even, with `rest` the bits
+// below it from the rounding bit down (no sticky part beyond them). Without a
+// branch: on real data it would go either way at random.
+constexpr std::uint64_t RoundsUp(std::uint64_t kept, std::uint64_t rest) {
+  constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+  return static_cast<std::uint64_t>(rest > kHalf) | (static_cast<std::uint64_t>(rest == kHalf) & kept);
 }
 
 class SoftExtended {
@@ -154,27 +163,42 @@ class SoftExtended {
     if ((a.significand_ & b.significand_ & kIntegerBit) != 0 && aField - 1 < kInfinityExponent - 1 &&
         bField - 1 < kInfinityExponent - 1) {
       const U128 product = Multiply(a.significand_, b.significand_);
-      const std::uint64_t top = product.hi >> 63;  // the product has 127 + top bits
-      std::uint64_t kept = top ? product.hi : product.hi << 1 | product.lo >> 63;
-      const std::uint64_t rest = top ? product.lo : product.lo << 1;
+      // The product has 127 + top bits; with top clear it moves up one place.
+      // No branches on the bits themselves: they are as good as random.
+      const std::uint64_t top = product.hi >> 63;
+      const std::uint64_t normalise = top ^ 1;
+      std::uint64_t kept = product.hi << normalise | (product.lo >> 63 & normalise);
+      const std::uint64_t rest = product.lo << normalise;
       // (aField - 16446) + (bField - 16446) + 63 + top is the kept bits' exponent; biased as a normal value.
       std::uint64_t biased = aField + bField - kExponentBias + top;
-      constexpr std::uint64_t kHalf = kIntegerBit;
-      if ((rest > kHalf || (rest == kHalf && (kept & 1) != 0)) && ++kept == 0) {
-        kept = kIntegerBit;
-        ++biased;
-      }
+      kept += RoundsUp(kept, rest);
+      const std::uint64_t carried = kept == 0;  // 0b111...1 + 1: one bit longer
+      kept |= carried << 63;
+      biased += carried;
       // Unsigned: a product below the normal range wraps round to a huge field.
       if (biased - 1 < kInfinityExponent - 1) {
-        return FromParts(((a.signAndExponent_ ^ b.signAndExponent_) & 0x8000) != 0, static_cast<std::uint16_t>(biased),
-                         kept);
+        return FromWords(((a.signAndExponent_ ^ b.signAndExponent_) & 0x8000) | biased, kept);
       }
     }
-    return MultiplyInGeneral(a, b);
+    const SoftExtended general = MultiplyInGeneral(a, b);
+    return FromWords(general.signAndExponent_, general.significand_);
   }
 
  private:
-  [[gnu::noinline]] static constexpr SoftExtended MultiplyInGeneral(SoftExtended a, SoftExtended b) {
+  // The value of these two words, kept in two integer registers: left alone,
+  // the compiler joins the results of two paths in one vector register and
+  // parts them again through memory, a few cycles on every operation.
+  static constexpr SoftExtended FromWords(std::uint64_t signAndExponent, std::uint64_t significand) {
+#if defined(__GNUC__)
+    if (!std::is_constant_evaluated()) asm("" : "+r"(signAndExponent), "+r"(significand));
+#endif
+    SoftExtended x;
+    x.signAndExponent_ = signAndExponent;
+    x.significand_ = significand;
+    return x;
+  }
+
+  [[gnu::noinline, gnu::cold]] static constexpr SoftExtended MultiplyInGeneral(SoftExtended a, SoftExtended b) {
     const bool negative = a.IsNegative() != b.IsNegative();
     if (a.IsInfinite() || b.IsInfinite()) return Infinity(negative);  // infinity * 0 never arises
     if (a.IsZero() || b.IsZero()) return Zero(negative);
@@ -254,8 +278,7 @@ class SoftExtended {
     const std::int64_t doubleField = BiasedExponent() - kExponentBias + 1023;
     if ((significand_ & kIntegerBit) != 0 && doubleField >= 1 && doubleField < 2046) {
       std::uint64_t kept = significand_ >> 11;
-      const std::uint64_t rest = significand_ & 0x7FF;
-      if (rest > 0x400 || (rest == 0x400 && (kept & 1) != 0)) ++kept;  // 2^53 carries into the field below
+      kept += RoundsUp(kept, significand_ << 53);  // 2^53 carries into the field below
       return {std::bit_cast<double>(sign | ((static_cast<std::uint64_t>(doubleField - 1) << 52) + kept)), false};
     }
     return ToDoubleInGeneral();
