@@ -30,28 +30,6 @@ struct TruncatedPowerOfFive {
 // floor(q * log2(5)), exact over the table's range.
 constexpr std::int64_t FloorLog2OfPowerOfFive(std::int64_t q) { return (q * kLog2Of5Times2To32) >> 32; }
 
-// 5^n and the inverse of 5^n modulo 2^64 for n <= 27: w is a multiple of 5^n
-// exactly when w * inverse (mod 2^64) <= (2^64 - 1) / 5^n, and that product is then w / 5^n.
-struct FivePowerInverse {
-  std::uint64_t inverse;
-  std::uint64_t limit;
-};
-constexpr std::array<FivePowerInverse, kMaxExactPowerOfTen + 1> MakeFivePowerInverses() {
-  std::uint64_t inverseOfFive = 5;  // right to 3 bits: 5 * 5 = 25 = 1 mod 8
-  for (int i = 0; i < 5; ++i) inverseOfFive *= 2 - 5 * inverseOfFive;  // Newton: bits double each time
-  std::array<FivePowerInverse, kMaxExactPowerOfTen + 1> table{};
-  std::uint64_t power = 1;
-  std::uint64_t inverse = 1;
-  for (auto& entry : table) {
-    entry = {inverse, ~std::uint64_t{0} / power};
-    power *= 5;
-    inverse *= inverseOfFive;
-  }
-  return table;
-}
-constexpr auto kFivePowerInverses = MakeFivePowerInverses();
-static_assert(kFivePowerInverses[3].inverse * 125 == 1);
-
 // The extended value x, whose exponent lies in the normal range.
 Extended ExtendedOfNormal(BinaryNumber x) {
   return Extended::FromParts(false, static_cast<std::uint16_t>(x.exponent - kLeastNormalExponent + 1), x.significand);
@@ -184,48 +162,34 @@ namespace {
   const U128 upper = Add(high, {0, low.hi});  // product >> 64
   const std::uint64_t below = low.lo;
   // The 64 bits from the product's top bit, then the rounding bit and 63 guard
-  // bits (`rest`), then what lies below them.
-  const int top = static_cast<int>(upper.hi >> 63);
-  std::uint64_t significand;
-  std::uint64_t rest;
-  std::uint64_t under;
-  if (top) {
-    significand = upper.hi;
-    rest = upper.lo;
-    under = below;
-  } else {
-    significand = upper.hi << 1 | upper.lo >> 63;
-    rest = upper.lo << 1 | below >> 63;
-    under = below << 1;
-  }
+  // bits (`rest`), then what lies below them (`under`). Without branches on
+  // the bits, which are as good as random.
+  const std::uint64_t top = upper.hi >> 63;
+  const std::uint64_t normalise = top ^ 1;
+  std::uint64_t significand = upper.hi << normalise | (upper.lo >> 63 & normalise);
+  const std::uint64_t rest = upper.lo << normalise | (below >> 63 & normalise);
+  const std::uint64_t under = below << normalise;
   // w * 10^k = w * 5^k * 2^k, and the product lost its last 128 - 1 + top bits.
-  std::int64_t exponent = FloorLog2OfPowerOfFive(k) - 127 + k - shift + 127 + top;
+  std::int64_t exponent = FloorLog2OfPowerOfFive(k) - 127 + k - shift + 127 + static_cast<std::int64_t>(top);
   constexpr std::uint64_t kHalf = 1ULL << 63;
-  bool up;
-  if (k >= 0 && k <= 55) {
-    // 5^k < 2^128 is exact in the table: so is the product, ties included.
-    up = rest > kHalf || (rest == kHalf && (under != 0 || (significand & 1)));
-  } else if (rest <= kHalf - 3) {
-    // The true rest lies in [rest, rest + 3) units of its last bit: one for
-    // the bits under it, two for the truncated power times w < 2^64 (with the
-    // product's top bit one place down).
-    up = false;
-  } else if (rest > kHalf && rest <= ~std::uint64_t{0} - 2) {
-    up = true;
-  } else if (k < 0 && k >= -kMaxExactPowerOfTen) {
-    // An exact quotient: w a multiple of 5^-k makes w * 10^k = (w / 5^-k) * 2^k.
-    const FivePowerInverse& inverse = kFivePowerInverses[static_cast<std::size_t>(-k)];
-    const std::uint64_t quotient = w * inverse.inverse;
-    if (quotient > inverse.limit) return kUndecided;
-    const int normalise = std::countl_zero(quotient);
-    return {{quotient << normalise, k - shift - normalise}, true};
-  } else {
-    return kUndecided;
-  }
-  if (up && ++significand == 0) {
-    significand = kHalf;
-    ++exponent;
-  }
+  // For 0 <= k <= 55, 5^k < 2^128 is exact in the table, and so is the
+  // product, ties included. Otherwise the true rest lies in [rest, rest + 3)
+  // units of its last bit: one for the bits under it, two for the truncated
+  // power times w < 2^64 (with the product's top bit one place down). Only a
+  // rest within 3 units below the half then leaves the rounding open. (No
+  // exact tie hides there: it would take w * 5^k of 65 significant bits.)
+  const auto inexactProduct = static_cast<std::uint64_t>(static_cast<std::uint64_t>(k) > 55);
+  const auto nearHalf = static_cast<std::uint64_t>(rest - (kHalf - 2) <= 2);
+  if ((inexactProduct & nearHalf) != 0) [[unlikely]] return kUndecided;
+  // Up above the half, and on the half itself unless exactly a tie with an even significand.
+  const std::uint64_t up =
+      static_cast<std::uint64_t>(rest > kHalf) |
+      (static_cast<std::uint64_t>(rest == kHalf) & (static_cast<std::uint64_t>(under != 0) | (significand & 1)));
+  significand += up;
+  // 0b111...1 + 1: one bit longer.
+  const std::uint64_t carried = significand == 0;
+  significand |= carried << 63;
+  exponent += static_cast<std::int64_t>(carried);
   return {{significand, exponent}, true};
 }
 
@@ -254,12 +218,17 @@ Extended ScaleByPowerOfTen(Extended x, std::int64_t k) {
   return ScaleByPowerOfTenSlowly(x, k);
 }
 
+namespace {
+// Out of line and apart, so that the decided path saves no registers for it.
+[[gnu::noinline, gnu::cold]] Extended ScaleIntegerSlowly(std::uint64_t x, std::int64_t k) {
+  return ScaleByPowerOfTenSlowly(Extended::FromInteger(x), k);
+}
+}  // namespace
+
 Extended detail::ScaleIntegerByPowerOfTenInGeneral(std::uint64_t x, std::int64_t k) {
   if (x == 0) return Extended::Zero();
-  const int shift = std::countl_zero(x);
-  if (k == 0) return ExtendedOfNormal({x << shift, -shift});
   if (const DecidedValue d = DecidedExtended({x, 0}, k); d.decided) return d.value;
-  return ScaleByPowerOfTenSlowly(Extended::FromInteger(x), k);
+  return ScaleIntegerSlowly(x, k);
 }
 
 std::uint64_t ScaledToInteger(BinaryNumber x, std::int64_t k) {

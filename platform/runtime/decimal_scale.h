@@ -29,10 +29,10 @@ constexpr BinaryNumber BinaryOf(E x) {
 // w * 10^k rounded to a 64-bit significand, ties to even, decided from the
 // 128-bit truncated power of five 5^k: the two 64x64 products w * 5^k carry 63
 // guard bits beyond the rounding bit, and only a product within a few units
-// of the last guard bit of a tie or of the next significand is left
-// undecided (never for 0 <= k <= 55, where the power is exact, nor for
-// 10^-27 <= 10^k < 1 when w is a multiple of 5^-k). Undecided outside the
-// table's range, k in [-4960, 4970]. The exponent range is not checked.
+// of the last guard bit below a tie is left undecided (never for
+// 0 <= k <= 55, where the power is exact, nor when w * 10^k is exact in 64
+// bits). Undecided outside the table's range, k in [-4960, 4970]. The
+// exponent range is not checked.
 // Ex: DecideScaledSignificand(25, -1) == {{0xA000000000000000, -62}, true} (2.5).
 struct ScaledSignificand {
   BinaryNumber value;
@@ -87,11 +87,34 @@ constexpr std::array<ExactIntegerScale, 20> MakeExactIntegerScales() {
   return table;
 }
 inline constexpr auto kExactIntegerScales = MakeExactIntegerScales();
+
+// 5^n and the inverse of 5^n modulo 2^64 for n <= 27: w is a multiple of 5^n
+// exactly when w * inverse (mod 2^64) <= (2^64 - 1) / 5^n, and that product is then w / 5^n.
+struct FivePowerInverse {
+  std::uint64_t inverse;
+  std::uint64_t limit;
+};
+constexpr std::array<FivePowerInverse, kMaxExactPowerOfTen + 1> MakeFivePowerInverses() {
+  std::uint64_t inverseOfFive = 5;  // right to 3 bits: 5 * 5 = 25 = 1 mod 8
+  for (int i = 0; i < 5; ++i) inverseOfFive *= 2 - 5 * inverseOfFive;  // Newton: bits double each time
+  std::array<FivePowerInverse, kMaxExactPowerOfTen + 1> table{};
+  std::uint64_t power = 1;
+  std::uint64_t inverse = 1;
+  for (auto& entry : table) {
+    entry = {inverse, ~std::uint64_t{0} / power};
+    power *= 5;
+    inverse *= inverseOfFive;
+  }
+  return table;
+}
+inline constexpr auto kFivePowerInverses = MakeFivePowerInverses();
+static_assert(kFivePowerInverses[3].inverse * 125 == 1);
 Extended ScaleIntegerByPowerOfTenInGeneral(std::uint64_t x, std::int64_t k);
 }  // namespace detail
 
 // An integer that stays below 2^64 once scaled ("12", "1e10") is exact in
-// extended: no rounding to decide, so no table and no fallback.
+// extended, and so is a quotient by a power of five that leaves no remainder:
+// no rounding to decide, so no table and no fallback.
 inline Extended ScaleIntegerByPowerOfTen(std::uint64_t x, std::int64_t k) {
   if (static_cast<std::uint64_t>(k) < detail::kExactIntegerScales.size() && x != 0) {
     const detail::ExactIntegerScale& scale = detail::kExactIntegerScales[static_cast<std::size_t>(k)];
@@ -100,6 +123,14 @@ inline Extended ScaleIntegerByPowerOfTen(std::uint64_t x, std::int64_t k) {
       const int shift = std::countl_zero(product);
       // product << shift is the significand; its top bit stands for 2^(63 - shift).
       return Extended::FromParts(false, static_cast<std::uint16_t>(16383 + 63 - shift), product << shift);
+    }
+  } else if (k < 0 && k >= -kMaxExactPowerOfTen && x != 0) {
+    // "2.5", "0.75": x a multiple of 5^-k makes x * 10^k = (x / 5^-k) * 2^k exactly.
+    const detail::FivePowerInverse& inverse = detail::kFivePowerInverses[static_cast<std::size_t>(-k)];
+    const std::uint64_t quotient = x * inverse.inverse;
+    if (quotient <= inverse.limit) {
+      const int shift = std::countl_zero(quotient);
+      return Extended::FromParts(false, static_cast<std::uint16_t>(16383 + 63 - shift + k), quotient << shift);
     }
   }
   return detail::ScaleIntegerByPowerOfTenInGeneral(x, k);

@@ -110,6 +110,9 @@ class SoftExtended {
   }
   static constexpr SoftExtended Max() { return FromParts(false, kInfinityExponent - 1, ~std::uint64_t{0}); }
   static constexpr SoftExtended DenormMin() { return FromParts(false, 0, 1); }
+  // A quiet NaN. No operation here makes one; it stands for "no value" where
+  // a function returns a value or nothing in two registers.
+  static constexpr SoftExtended NotANumber() { return FromParts(false, kInfinityExponent, kIntegerBit | kIntegerBit >> 1); }
 
   // The one rounding: (negative ? -1 : 1) * (wide * 2^exponent + sticky part),
   // to nearest extended; beyond the range it is infinity, below it a denormal or zero.
@@ -141,7 +144,9 @@ class SoftExtended {
   constexpr std::uint16_t BiasedExponent() const { return static_cast<std::uint16_t>(signAndExponent_ & 0x7FFF); }
   constexpr std::uint64_t Significand() const { return significand_; }
   constexpr bool IsZero() const { return significand_ == 0; }
+  // Infinite, or NotANumber(), which only ever marks a missing value.
   constexpr bool IsInfinite() const { return BiasedExponent() == kInfinityExponent; }
+  constexpr bool IsNotANumber() const { return IsInfinite() && significand_ != kIntegerBit; }
 
   // A finite value is Significand() * 2^LeastBitExponent().
   constexpr std::int64_t LeastBitExponent() const {

@@ -107,7 +107,8 @@ inline bool AllDigits(const char* p) {
 
 }  // namespace
 
-std::optional<Extended> TryTextToFloat(std::string_view text, char decimalSeparator) {
+Extended detail::ReadDecimal(std::string_view text, char decimalSeparator) {
+  constexpr Extended kNothing = Extended::NotANumber();
   std::size_t i = 0;
   const std::size_t n = text.size();
   while (i < n && text[i] == ' ') ++i;
@@ -129,7 +130,7 @@ std::optional<Extended> TryTextToFloat(std::string_view text, char decimalSepara
     i = ReadDigits(text, i, sum);
   }
   const std::size_t fractionEnd = i;
-  if (!mantissaSeen) return std::nullopt;
+  if (!mantissaSeen) return kNothing;
 
   int exponent = 0;
   if (i < n && (text[i] == 'E' || text[i] == 'e')) {
@@ -140,7 +141,7 @@ std::optional<Extended> TryTextToFloat(std::string_view text, char decimalSepara
     if (negativeExponent) exponent = -exponent;
   }
   while (i < n && text[i] == ' ') ++i;
-  if (i != n) return std::nullopt;
+  if (i != n) return kNothing;
 
   const auto scale = static_cast<std::int64_t>(exponent) - static_cast<std::int64_t>(fractionEnd - fractionBegin);
   Extended magnitude;
@@ -150,7 +151,7 @@ std::optional<Extended> TryTextToFloat(std::string_view text, char decimalSepara
     magnitude = ScaledLongDigits(text.substr(integerBegin, integerEnd - integerBegin),
                                  text.substr(fractionBegin, fractionEnd - fractionBegin), scale);
   }
-  if (magnitude.IsInfinite()) return std::nullopt;
+  if (magnitude.IsInfinite()) return kNothing;
   return negative ? -magnitude : magnitude;
 }
 

@@ -22,7 +22,19 @@ namespace runtime {
 // Returns nothing when the text is not accepted or the value lies above the
 // extended range; values too small for it become 0.
 // Ex: " 2,5 " with ',' -> 2.5; "," -> 0; "-," -> -0; "1E" -> 1; "1e5000", "", "+" -> nothing.
-std::optional<Extended> TryTextToFloat(std::string_view text, char decimalSeparator);
+inline std::optional<Extended> TryTextToFloat(std::string_view text, char decimalSeparator);
+
+namespace detail {
+// TryTextToFloat's value, NotANumber() for nothing: a value comes back in
+// registers, where an optional one would go through memory.
+Extended ReadDecimal(std::string_view text, char decimalSeparator);
+}  // namespace detail
+
+inline std::optional<Extended> TryTextToFloat(std::string_view text, char decimalSeparator) {
+  const Extended value = detail::ReadDecimal(text, decimalSeparator);
+  if (value.IsNotANumber()) return std::nullopt;
+  return value;
+}
 
 // As above, but raises EConvertError naming the text as typed.
 Extended TextToFloat(std::string_view text, char decimalSeparator);

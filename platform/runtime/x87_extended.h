@@ -39,6 +39,7 @@ class X87Extended {
   }
   static constexpr X87Extended Max() { return X87Extended(std::numeric_limits<long double>::max()); }
   static constexpr X87Extended DenormMin() { return X87Extended(std::numeric_limits<long double>::denorm_min()); }
+  static constexpr X87Extended NotANumber() { return X87Extended(std::numeric_limits<long double>::quiet_NaN()); }
   static X87Extended Round(bool negative, U128 wide, std::int64_t exponent, bool sticky) {
     return FromSoft(SoftExtended::Round(negative, wide, exponent, sticky));
   }
@@ -55,6 +56,7 @@ class X87Extended {
   }
   bool IsZero() const { return value_ == 0; }
   bool IsInfinite() const { return std::isinf(value_); }
+  bool IsNotANumber() const { return std::isnan(value_); }
   std::int64_t LeastBitExponent() const { return SoftExtended::FromParts(false, BiasedExponent(), 0).LeastBitExponent(); }
   int BinaryExponent() const { return std::ilogb(value_); }
   constexpr long double Value() const { return value_; }
