@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs the conversions benchmark with repetitions and prints its ratio table.
 
-    bench/ratios.py [--bench build/bench/conversions_bench] [--repetitions 5]
+    bench/ratios.py [--bench build/bench/conversions_bench] [--repetitions 10]
                     [--json saved.json]
 
 Times are medians of the repetitions, in nanoseconds per call. Each ratio is
@@ -27,7 +27,10 @@ CLICK_GOAL = {"radii": 0.6}
 def run(bench, repetitions, min_time):
     out = subprocess.run(
         [bench, f"--benchmark_repetitions={repetitions}", "--benchmark_report_aggregates_only=true",
-         f"--benchmark_min_time={min_time}", "--benchmark_format=json"],
+         f"--benchmark_min_time={min_time}", "--benchmark_format=json",
+         # Repetitions of all benchmarks in random order, so that a slow spell
+         # of a shared machine falls on ours and the references alike.
+         "--benchmark_enable_random_interleaving=true"],
         check=True, capture_output=True, text=True).stdout
     return json.loads(out)
 
@@ -61,8 +64,8 @@ def table(times, what, impls, reference, goals):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--bench", default="build/bench/conversions_bench")
-    parser.add_argument("--repetitions", type=int, default=5)
-    parser.add_argument("--min-time", default="0.2")
+    parser.add_argument("--repetitions", type=int, default=10)
+    parser.add_argument("--min-time", default="0.1")
     parser.add_argument("--json", help="read a saved --benchmark_format=json run instead of running")
     args = parser.parse_args()
     if args.json:

@@ -231,20 +231,23 @@ Extended detail::ScaleIntegerByPowerOfTenInGeneral(std::uint64_t x, std::int64_t
   return ScaleIntegerSlowly(x, k);
 }
 
-std::uint64_t ScaledToInteger(BinaryNumber x, std::int64_t k) {
-  const ScaledSignificand scaled = Decide(x.significand, k);
-  if (scaled.decided) return RoundToIntegerExactly({scaled.value.significand, scaled.value.exponent + x.exponent});
+namespace {
+// ScaledToInteger by the exact path, apart from the decided one for the same reason.
+[[gnu::noinline, gnu::cold]] std::uint64_t ScaledToIntegerExactly(BinaryNumber x, std::int64_t k) {
   // x itself, denormal or not: significand * 2^exponent rounds to it exactly.
   const Extended exact = ScaleByPowerOfTenSlowly(Extended::Round(false, {0, x.significand}, x.exponent, false), k);
   return exact.IsZero() ? 0 : RoundToIntegerExactly(BinaryOf(exact));
 }
+}  // namespace
 
-std::int64_t ScaledToInteger(Extended x, std::int64_t k) {
-  if (x.IsZero()) return 0;
-  return static_cast<std::int64_t>(ScaledToInteger(BinaryOf(x), k));
+namespace {
+[[gnu::always_inline]] inline std::uint64_t ScaledToIntegerInline(BinaryNumber x, std::int64_t k) {
+  const ScaledSignificand scaled = Decide(x.significand, k);
+  if (scaled.decided) return RoundToIntegerExactly({scaled.value.significand, scaled.value.exponent + x.exponent});
+  return ScaledToIntegerExactly(x, k);
 }
 
-bool AtLeastPowerOfTen(BinaryNumber x, std::int64_t j) {
+[[gnu::always_inline]] inline bool AtLeastPowerOfTenInline(BinaryNumber x, std::int64_t j) {
   // 10^j = c * 2^(floor(log2 10^j) - 63) with c = 5^j / 2^(E(j) + 64) in (2^63, 2^64): c is
   // `high` exactly for 0 <= j <= 27 and lies strictly between `high` and `high` + 1 otherwise.
   const TruncatedPowerOfFive& power = kPowersOfFive[j - kLeastPowerOfFive];
@@ -253,6 +256,33 @@ bool AtLeastPowerOfTen(BinaryNumber x, std::int64_t j) {
   const std::int64_t exponent = x.exponent + 63;
   return exponent > powerExponent || (exponent == powerExponent && x.significand >= ceiling);
 }
+}  // namespace
+
+std::uint64_t ScaledToInteger(BinaryNumber x, std::int64_t k) { return ScaledToIntegerInline(x, k); }
+
+bool AtLeastPowerOfTen(BinaryNumber x, std::int64_t j) { return AtLeastPowerOfTenInline(x, j); }
+
+LeadingDigits FormEighteenDigits(BinaryNumber x) {
+  constexpr int kDigits = 18;
+  constexpr std::uint64_t kTenTo18 = 1'000'000'000'000'000'000;
+  // log10(2) ~ 646456993 / 2^31: floor(e * log10(2)) for every binary exponent of an extended value.
+  constexpr std::int64_t kLog10Of2Times2To31 = 646456993;
+  // floor(log10 x) is floor(e * log10 2) or one more, for x in [2^e, 2^(e+1)).
+  std::int64_t exponent = ((x.exponent + 63) * kLog10Of2Times2To31) >> 31;
+  exponent += static_cast<std::int64_t>(AtLeastPowerOfTenInline(x, exponent + 1));
+  std::uint64_t digits = ScaledToIntegerInline(x, kDigits - 1 - exponent);
+  if (digits >= kTenTo18) [[unlikely]] {  // rounded up to 10^18: one place further
+    ++exponent;
+    digits = ScaledToIntegerInline(x, kDigits - 1 - exponent);
+  }
+  return {digits, static_cast<int>(exponent)};
+}
+
+std::int64_t ScaledToInteger(Extended x, std::int64_t k) {
+  if (x.IsZero()) return 0;
+  return static_cast<std::int64_t>(ScaledToInteger(BinaryOf(x), k));
+}
+
 
 std::int64_t ScaledToIntegerSlowly(Extended x, std::int64_t k) {
   return RoundToInteger(ScaleByPowerOfTenSlowly(x, k));

@@ -11,13 +11,9 @@
 namespace runtime {
 namespace {
 
-constexpr int kFormedDigits = 18;
 constexpr int kSignificantDigits = 15;
 constexpr std::uint64_t kTenTo8 = 100'000'000;
 constexpr std::uint64_t kTenTo15 = 1'000'000'000'000'000;
-constexpr std::uint64_t kTenTo18 = 1'000'000'000'000'000'000;
-// log10(2) ~ 646456993 / 2^31: floor(e * log10(2)) for every binary exponent of an extended value.
-constexpr std::int64_t kLog10Of2Times2To31 = 646456993;
 
 // The rounded decimal form of a positive value: digits d1 d2 ... d15 meaning
 // d1.d2d3... * 10^exponent, of which the first `count` are significant (the
@@ -28,20 +24,6 @@ struct Decimal {
   int count;
   int exponent;
 };
-
-// The first 18 significant digits of x as an integer in [10^17, 10^18), and
-// the decimal exponent of the first: x ~ digits * 10^(exponent - 17).
-std::uint64_t FormEighteenDigits(BinaryNumber x, int& exponent) {
-  // floor(log10 x) is floor(e * log10 2) or one more, for x in [2^e, 2^(e+1)).
-  exponent = static_cast<int>(((x.exponent + 63) * kLog10Of2Times2To31) >> 31);
-  if (AtLeastPowerOfTen(x, exponent + 1)) ++exponent;
-  std::uint64_t digits = ScaledToInteger(x, kFormedDigits - 1 - exponent);
-  if (digits >= kTenTo18) {  // rounded up to 10^18: one place further
-    ++exponent;
-    digits = ScaledToInteger(x, kFormedDigits - 1 - exponent);
-  }
-  return digits;
-}
 
 // The characters of `n` (below 10^8), exactly eight digits, the first in the
 // lowest byte, all at once without a division: its two halves of four digits
@@ -95,16 +77,21 @@ void Store(char* out, U128 characters) {
 int SignificantCount(U128 characters) {
   constexpr std::uint64_t kZeros = 0x3030303030303030;
   const std::uint64_t high = characters.hi ^ (kZeros >> 8);  // digits 9 to 15; byte 15 is not a digit and stays 0
-  if (high != 0) return 8 + (63 - std::countl_zero(high)) / 8 + 1;
-  return (63 - std::countl_zero(characters.lo ^ kZeros)) / 8 + 1;
+  const std::uint64_t low = characters.lo ^ kZeros;            // digits 1 to 8, never all 0
+  // Both counts, then a choice without a branch.
+  const int highCount = 8 + (63 - std::countl_zero(high | 1)) / 8 + 1;
+  const int lowCount = (63 - std::countl_zero(low)) / 8 + 1;
+  return high != 0 ? highCount : lowCount;
 }
 
 // Rounds 18 digits to 15 on the 16th alone (halves up), then drops trailing zeros.
 Decimal RoundToSignificant(BinaryNumber x) {
   Decimal d;  // filled below
-  const std::uint64_t eighteen = FormEighteenDigits(x, d.exponent);
+  const LeadingDigits formed = FormEighteenDigits(x);
+  const std::uint64_t eighteen = formed.digits;
+  d.exponent = formed.exponent;
   std::uint64_t fifteen = eighteen / 1000;
-  if (eighteen - fifteen * 1000 >= 500) ++fifteen;
+  fifteen += static_cast<std::uint64_t>(eighteen - fifteen * 1000 >= 500);  // as often up as not: no branch
   if (fifteen == kTenTo15) {  // 999...9 rounded up to 1000...0
     fifteen /= 10;
     ++d.exponent;
