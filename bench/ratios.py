@@ -2,17 +2,25 @@
 """Runs the conversions benchmark with repetitions and prints its ratio table.
 
     bench/ratios.py [--bench build/bench/conversions_bench] [--repetitions 10]
-                    [--json saved.json]
+                    [--json saved.json] [--instructions]
 
 Times are medians of the repetitions, in nanoseconds per call. Each ratio is
 our time over the reference's, in the same run: fast_float::from_chars for
 parsing, std::to_chars(general, 15) for printing, a fast_float + to_chars
 pipeline for the whole click. Below 1.0 we are faster.
+
+With --instructions the same tables count instructions per call instead,
+under valgrind's callgrind: slower (some minutes), but the same on every run
+of the same binary however busy the machine is, where times on a shared
+machine move by tens of percent.
 """
 import argparse
 import json
+import re
 import subprocess
 import sys
+
+SET_SIZE = 10_000  # inputs per set, each call of the benchmark's loop body once per iteration
 
 PARSERS = ["ours", "fast_float", "from_chars", "strtod", "strtold"]
 PRINTERS = ["ours", "to_chars", "snprintf"]
@@ -35,6 +43,26 @@ def run(bench, repetitions, min_time):
     return json.loads(out)
 
 
+def instructions(bench):
+    """{(what, set, implementation): instructions per call}, each benchmark
+    alone under callgrind, counting only inside the benchmarks' own loops."""
+    names = subprocess.run([bench, "--benchmark_list_tests=true"], check=True, capture_output=True,
+                           text=True).stdout.split()
+    counts = {}
+    for name in names:
+        run = subprocess.run(
+            ["valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null",
+             # A minimum time this short gives one run of one iteration, the one counted.
+             "--toggle-collect=*LambdaBenchmark*::Run*", bench, f"--benchmark_filter=^{re.escape(name)}$",
+             "--benchmark_min_time=0.000001", "--benchmark_format=json"],
+            check=True, capture_output=True, text=True)
+        collected = int(re.search(r"Collected : (\d+)", run.stderr).group(1))
+        iterations = json.loads(run.stdout)["benchmarks"][0]["iterations"]
+        what, set_name, impl = name.split("/")
+        counts[(what, set_name, impl)] = collected / (iterations * SET_SIZE)
+    return counts
+
+
 def medians(report):
     """{(what, set, implementation): ns per call} from the median aggregates."""
     times = {}
@@ -46,8 +74,8 @@ def medians(report):
     return times
 
 
-def table(times, what, impls, reference, goals):
-    head = ["set"] + [f"{i} ns" for i in impls] + [f"ours / {reference}", "goal"]
+def table(times, what, impls, reference, goals, unit="ns"):
+    head = ["set"] + [f"{i} {unit}" for i in impls] + [f"ours / {reference}", "goal"]
     lines = ["| " + " | ".join(head) + " |", "|" + "---|" * len(head)]
     for s in SETS:
         if (what, s, "ours") not in times:
@@ -67,7 +95,18 @@ def main():
     parser.add_argument("--repetitions", type=int, default=10)
     parser.add_argument("--min-time", default="0.1")
     parser.add_argument("--json", help="read a saved --benchmark_format=json run instead of running")
+    parser.add_argument("--instructions", action="store_true",
+                        help="count instructions per call under callgrind instead of timing")
     args = parser.parse_args()
+    if args.instructions:
+        counts = instructions(args.bench)
+        print("Text to number (instructions per call)\n")
+        print(table(counts, "parse", PARSERS, "fast_float", PARSE_GOAL, "instr"))
+        print("\nNumber to text (instructions per call)\n")
+        print(table(counts, "print", PRINTERS, "to_chars", PRINT_GOAL, "instr"))
+        print("\nWhole click (instructions per click)\n")
+        print(table(counts, "click", CLICKS, "pipeline", CLICK_GOAL, "instr"))
+        return 0
     if args.json:
         with open(args.json) as f:
             report = json.load(f)

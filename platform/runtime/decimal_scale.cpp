@@ -258,6 +258,32 @@ namespace {
 }
 }  // namespace
 
+// Decide's case for a typed fraction, leaner: x != 0 and -27 <= k < 0 (the
+// caller has taken the multiples of 5^-k exactly). The result is a normal
+// value and never a tie (x / 5^-k < 2^64 has no 65th bit), so a rest above
+// the half rounds up, and only one within two units below it, or on it, goes
+// to the exact path.
+Extended detail::ScaleByInexactFraction(std::uint64_t x, std::int64_t k) {
+  const int shift = std::countl_zero(x);
+  const std::uint64_t w = x << shift;
+  const TruncatedPowerOfFive& power = kPowersOfFive[k - kLeastPowerOfFive];
+  const U128 high = Multiply(w, power.high);
+  const U128 low = Multiply(w, power.low);
+  const U128 upper = Add(high, {0, low.hi});
+  const std::uint64_t top = upper.hi >> 63;
+  const std::uint64_t normalise = top ^ 1;
+  std::uint64_t significand = upper.hi << normalise | (upper.lo >> 63 & normalise);
+  const std::uint64_t rest = upper.lo << normalise | (low.lo >> 63 & normalise);
+  constexpr std::uint64_t kHalf = 1ULL << 63;
+  if (rest - (kHalf - 2) <= 2) [[unlikely]] return ScaleIntegerSlowly(x, k);
+  significand += rest >> 63;
+  const std::uint64_t carried = significand == 0;
+  significand |= carried << 63;
+  const std::int64_t exponent =
+      FloorLog2OfPowerOfFive(k) + k - shift + static_cast<std::int64_t>(top + carried);
+  return ExtendedOfNormal({significand, exponent});
+}
+
 std::uint64_t ScaledToInteger(BinaryNumber x, std::int64_t k) { return ScaledToIntegerInline(x, k); }
 
 bool AtLeastPowerOfTen(BinaryNumber x, std::int64_t j) { return AtLeastPowerOfTenInline(x, j); }

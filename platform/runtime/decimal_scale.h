@@ -120,6 +120,7 @@ constexpr std::array<FivePowerInverse, kMaxExactPowerOfTen + 1> MakeFivePowerInv
 inline constexpr auto kFivePowerInverses = MakeFivePowerInverses();
 static_assert(kFivePowerInverses[3].inverse * 125 == 1);
 Extended ScaleIntegerByPowerOfTenInGeneral(std::uint64_t x, std::int64_t k);
+Extended ScaleByInexactFraction(std::uint64_t x, std::int64_t k);
 }  // namespace detail
 
 // An integer that stays below 2^64 once scaled ("12", "1e10") is exact in
@@ -142,6 +143,7 @@ inline Extended ScaleIntegerByPowerOfTen(std::uint64_t x, std::int64_t k) {
       const int shift = std::countl_zero(quotient);
       return Extended::FromParts(false, static_cast<std::uint16_t>(16383 + 63 - shift + k), quotient << shift);
     }
+    return detail::ScaleByInexactFraction(x, k);  // "0.001", "4.18666666666667"
   }
   return detail::ScaleIntegerByPowerOfTenInGeneral(x, k);
 }

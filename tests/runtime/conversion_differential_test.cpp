@@ -143,6 +143,31 @@ TEST(ScaleDifferential, ExactQuotients) {
   }
 }
 
+// w / 5^n as close to halfway between two extended values as a quotient by 5^n
+// comes: w * 2^t = (5^n + 1) / 2 or (5^n - 1) / 2 modulo 5^n, for every t, so
+// that for the t that puts the rounding bit there the rest is half plus or minus
+// 1 / (2 * 5^n). For n near 27 that is within the products' margin of error,
+// and only the exact path can tell.
+TEST(ScaleDifferential, QuotientsNextToHalfway) {
+  std::mt19937_64 rng(107);
+  Differences d;
+  using Wide = unsigned __int128;
+  for (std::int64_t n = 20; n <= 27; ++n) {
+    const std::uint64_t five = PowerOfFive(n);
+    const std::uint64_t halfInverse = (five + 1) / 2;  // 2 * halfInverse = 1 modulo 5^n
+    std::uint64_t inverse = 1;                          // of 2^t modulo 5^n
+    for (int t = 0; t < 128; ++t, inverse = static_cast<std::uint64_t>(Wide{inverse} * halfInverse % five)) {
+      for (const std::uint64_t target : {(five + 1) / 2, (five - 1) / 2}) {
+        const auto w0 = static_cast<std::uint64_t>(Wide{target} * inverse % five);
+        for (int j = 0; j < 8 / kShare + 1; ++j) {
+          const std::uint64_t w = w0 + (rng() % (~std::uint64_t{0} / five)) * five;
+          for (const std::uint64_t v : {w - 1, w, w + 1}) d.Scale(v, -n);
+        }
+      }
+    }
+  }
+}
+
 // w * 5^k an odd number of 65 bits times a power of two: exactly halfway
 // between two extended values; then its neighbours.
 TEST(ScaleDifferential, TiesAndNearTies) {
