@@ -88,20 +88,27 @@ inline bool AllDigits(const char* p) {
   return (v & kHighNibbles) == kThrees && ((v + 0x0606060606060606) & kHighNibbles) == kThrees;
 }
 
-// Reads the digits from text[i] on into `sum` (modulo 2^64: the caller counts
-// them) and returns where they end.
-[[gnu::always_inline]] inline std::size_t ReadDigits(std::string_view text, std::size_t i, std::uint64_t& sum) {
-  for (; text.size() - i >= 8 && AllDigits(text.data() + i); i += 8) sum = sum * 100'000'000 + EightDigits(text.data() + i);
-  for (; i < text.size() && IsDigit(text[i]); ++i) sum = sum * 10 + static_cast<std::uint64_t>(text[i] - '0');
-  return i;
+// Reads the digits from p on into `sum` (modulo 2^64: the caller counts them)
+// and returns where they end.
+[[gnu::always_inline]] inline const char* ReadDigits(const char* p, const char* end, std::uint64_t& sum) {
+  for (; end - p >= 8 && AllDigits(p); p += 8) sum = sum * 100'000'000 + EightDigits(p);
+  for (; p != end && IsDigit(*p); ++p) sum = sum * 10 + static_cast<std::uint64_t>(*p - '0');
+  return p;
 }
 
-// More than 19 digits, summed again with the rounding at every step, times
-// 10^scale. Out of line: it keeps the common path's registers free.
-[[gnu::noinline]] Extended ScaledLongDigits(std::string_view integer, std::string_view fraction, std::int64_t scale) {
+// More than 19 digits, from `mantissa` on (digits, at most one separator,
+// then whatever follows), summed again with the rounding at every step, times
+// 10^scale. Out of line and apart: the common path keeps fewer registers.
+[[gnu::noinline, gnu::cold]] Extended ScaledLongDigits(std::string_view mantissa, char decimalSeparator,
+                                                      std::int64_t scale) {
   DigitSum digits;
-  for (const char c : integer) digits.Add(c - '0');
-  for (const char c : fraction) digits.Add(c - '0');
+  for (const char c : mantissa) {
+    if (IsDigit(c)) {
+      digits.Add(c - '0');
+    } else if (c != decimalSeparator) {
+      break;
+    }
+  }
   return digits.Scaled(scale);
 }
 
@@ -109,48 +116,46 @@ inline bool AllDigits(const char* p) {
 
 Extended detail::ReadDecimal(std::string_view text, char decimalSeparator) {
   constexpr Extended kNothing = Extended::NotANumber();
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  while (i < n && text[i] == ' ') ++i;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p != end && *p == ' ') ++p;
 
   bool negative = false;
-  if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
 
   // Digits are summed as they are read; at most 19 of them (10^19 - 1 < 2^64)
   // make the exact sum itself, more go through DigitSum again.
+  const char* const mantissa = p;
   std::uint64_t sum = 0;
-  const std::size_t integerBegin = i;
-  i = ReadDigits(text, i, sum);
-  const std::size_t integerEnd = i;
-  std::size_t fractionBegin = i;
-  bool mantissaSeen = integerEnd != integerBegin;
-  if (i < n && text[i] == decimalSeparator) {
+  p = ReadDigits(p, end, sum);
+  std::int64_t digitCount = p - mantissa;
+  std::int64_t fractionDigits = 0;
+  bool mantissaSeen = digitCount != 0;
+  if (p != end && *p == decimalSeparator) {
     mantissaSeen = true;
-    fractionBegin = ++i;
-    i = ReadDigits(text, i, sum);
+    const char* const fraction = ++p;
+    p = ReadDigits(p, end, sum);
+    fractionDigits = p - fraction;
+    digitCount += fractionDigits;
   }
-  const std::size_t fractionEnd = i;
   if (!mantissaSeen) return kNothing;
 
   int exponent = 0;
-  if (i < n && (text[i] == 'E' || text[i] == 'e')) {
-    ++i;
+  if (p != end && (*p == 'E' || *p == 'e')) {
+    ++p;
     bool negativeExponent = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) negativeExponent = text[i++] == '-';
-    for (; i < n && IsDigit(text[i]) && exponent < kExponentReadLimit; ++i) exponent = exponent * 10 + (text[i] - '0');
+    if (p != end && (*p == '+' || *p == '-')) negativeExponent = *p++ == '-';
+    for (; p != end && IsDigit(*p) && exponent < kExponentReadLimit; ++p) exponent = exponent * 10 + (*p - '0');
     if (negativeExponent) exponent = -exponent;
   }
-  while (i < n && text[i] == ' ') ++i;
-  if (i != n) return kNothing;
+  while (p != end && *p == ' ') ++p;
+  if (p != end) return kNothing;
 
-  const auto scale = static_cast<std::int64_t>(exponent) - static_cast<std::int64_t>(fractionEnd - fractionBegin);
-  Extended magnitude;
-  if ((integerEnd - integerBegin) + (fractionEnd - fractionBegin) <= kMaxExactDigits) {
-    magnitude = ScaleIntegerByPowerOfTen(sum, scale);
-  } else {
-    magnitude = ScaledLongDigits(text.substr(integerBegin, integerEnd - integerBegin),
-                                 text.substr(fractionBegin, fractionEnd - fractionBegin), scale);
-  }
+  const std::int64_t scale = exponent - fractionDigits;
+  const Extended magnitude =
+      static_cast<std::size_t>(digitCount) <= kMaxExactDigits
+          ? ScaleIntegerByPowerOfTen(sum, scale)
+          : ScaledLongDigits({mantissa, static_cast<std::size_t>(end - mantissa)}, decimalSeparator, scale);
   if (magnitude.IsInfinite()) return kNothing;
   return negative ? -magnitude : magnitude;
 }
