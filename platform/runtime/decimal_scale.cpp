@@ -149,10 +149,21 @@ Extended RoundToExtended(const BigUInt& n, std::int64_t e) {
 
 namespace {
 
+// What a caller knows of its inputs, so that Decide can leave out checks.
+enum class Inputs {
+  kAny,
+  // w != 0 and -27 <= k < 0 (a typed fraction): the product is never exact,
+  // and no tie can occur, since w / 5^-k < 2^64 has no 65th bit.
+  kFraction,
+};
+
 // The body of DecideScaledSignificand, inlined into the conversions' own paths.
+template <Inputs kInputs = Inputs::kAny>
 [[gnu::always_inline]] inline ScaledSignificand Decide(std::uint64_t w, std::int64_t k) {
   constexpr ScaledSignificand kUndecided{{0, 0}, false};
-  if (w == 0 || k < kLeastPowerOfFive || k > kGreatestPowerOfFive) return kUndecided;
+  if constexpr (kInputs == Inputs::kAny) {
+    if (w == 0 || k < kLeastPowerOfFive || k > kGreatestPowerOfFive) return kUndecided;
+  }
   const int shift = std::countl_zero(w);
   w <<= shift;
   const TruncatedPowerOfFive& power = kPowersOfFive[k - kLeastPowerOfFive];
@@ -176,16 +187,20 @@ namespace {
   // product, ties included. Otherwise the true rest lies in [rest, rest + 3)
   // units of its last bit: one for the bits under it, two for the truncated
   // power times w < 2^64 (with the product's top bit one place down). Only a
-  // rest within 3 units below the half then leaves the rounding open. (No
-  // exact tie hides there: it would take w * 5^k of 65 significant bits.)
-  const auto inexactProduct = static_cast<std::uint64_t>(static_cast<std::uint64_t>(k) > 55);
+  // rest on the half or within two units below it then leaves the rounding
+  // open. (No exact tie hides there: it would take w * 5^k of 65 significant bits.)
   const auto nearHalf = static_cast<std::uint64_t>(rest - (kHalf - 2) <= 2);
-  if ((inexactProduct & nearHalf) != 0) [[unlikely]] return kUndecided;
-  // Up above the half, and on the half itself unless exactly a tie with an even significand.
-  const std::uint64_t up =
-      static_cast<std::uint64_t>(rest > kHalf) |
-      (static_cast<std::uint64_t>(rest == kHalf) & (static_cast<std::uint64_t>(under != 0) | (significand & 1)));
-  significand += up;
+  if constexpr (kInputs == Inputs::kFraction) {
+    if (nearHalf != 0) [[unlikely]] return kUndecided;
+    significand += rest >> 63;  // above the half: up
+  } else {
+    const auto inexactProduct = static_cast<std::uint64_t>(static_cast<std::uint64_t>(k) > 55);
+    if ((inexactProduct & nearHalf) != 0) [[unlikely]] return kUndecided;
+    // Up above the half, and on the half itself unless exactly a tie with an even significand.
+    significand +=
+        static_cast<std::uint64_t>(rest > kHalf) |
+        (static_cast<std::uint64_t>(rest == kHalf) & (static_cast<std::uint64_t>(under != 0) | (significand & 1)));
+  }
   // 0b111...1 + 1: one bit longer.
   const std::uint64_t carried = significand == 0;
   significand |= carried << 63;
@@ -258,30 +273,12 @@ namespace {
 }
 }  // namespace
 
-// Decide's case for a typed fraction, leaner: x != 0 and -27 <= k < 0 (the
-// caller has taken the multiples of 5^-k exactly). The result is a normal
-// value and never a tie (x / 5^-k < 2^64 has no 65th bit), so a rest above
-// the half rounds up, and only one within two units below it, or on it, goes
-// to the exact path.
+// A typed fraction: x != 0 and -27 <= k < 0, the multiples of 5^-k taken
+// exactly by the caller. The result is always a normal value, so no range to check.
 Extended detail::ScaleByInexactFraction(std::uint64_t x, std::int64_t k) {
-  const int shift = std::countl_zero(x);
-  const std::uint64_t w = x << shift;
-  const TruncatedPowerOfFive& power = kPowersOfFive[k - kLeastPowerOfFive];
-  const U128 high = Multiply(w, power.high);
-  const U128 low = Multiply(w, power.low);
-  const U128 upper = Add(high, {0, low.hi});
-  const std::uint64_t top = upper.hi >> 63;
-  const std::uint64_t normalise = top ^ 1;
-  std::uint64_t significand = upper.hi << normalise | (upper.lo >> 63 & normalise);
-  const std::uint64_t rest = upper.lo << normalise | (low.lo >> 63 & normalise);
-  constexpr std::uint64_t kHalf = 1ULL << 63;
-  if (rest - (kHalf - 2) <= 2) [[unlikely]] return ScaleIntegerSlowly(x, k);
-  significand += rest >> 63;
-  const std::uint64_t carried = significand == 0;
-  significand |= carried << 63;
-  const std::int64_t exponent =
-      FloorLog2OfPowerOfFive(k) + k - shift + static_cast<std::int64_t>(top + carried);
-  return ExtendedOfNormal({significand, exponent});
+  const ScaledSignificand scaled = Decide<Inputs::kFraction>(x, k);
+  if (!scaled.decided) [[unlikely]] return ScaleIntegerSlowly(x, k);
+  return ExtendedOfNormal(scaled.value);
 }
 
 std::uint64_t ScaledToInteger(BinaryNumber x, std::int64_t k) { return ScaledToIntegerInline(x, k); }
