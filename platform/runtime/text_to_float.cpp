@@ -102,10 +102,13 @@ inline bool AllDigits(const char* p) {
 [[gnu::noinline, gnu::cold]] Extended ScaledLongDigits(std::string_view mantissa, char decimalSeparator,
                                                       std::int64_t scale) {
   DigitSum digits;
+  bool separatorSeen = false;  // a second one belongs to what follows (a locale's odd separator such as 'e')
   for (const char c : mantissa) {
     if (IsDigit(c)) {
       digits.Add(c - '0');
-    } else if (c != decimalSeparator) {
+    } else if (c == decimalSeparator && !separatorSeen) {
+      separatorSeen = true;
+    } else {
       break;
     }
   }

@@ -133,6 +133,13 @@ TEST(TextToFloat, LongDigitRunsRoundAtEachStep) {
   }
 }
 
+// A locale's separator may be the exponent letter itself: a long run of digits
+// still has one separator, and the second 'e' starts the exponent.
+TEST(TextToFloat, LongDigitRunsTakeOneSeparator) {
+  const std::string digits = "1234567890123456789012";
+  EXPECT_EQ(TryTextToFloat(digits + "e3e5", 'e'), TryTextToFloat(digits + ",3e5", ','));
+}
+
 // A sum that would leave the extended range no longer decides acceptance: only the value does.
 TEST(TextToFloat, LongTextsInsideTheRange) {
   EXPECT_EQ(TryTextToFloat("1," + std::string(5000, '0'), ','), 1);
