@@ -39,11 +39,15 @@ set_density() {
   fi
 }
 
+# Waits until openbox has finished starting, as its --startup command tells:
+# it sets _NET_SUPPORTING_WM_CHECK before it is ready, and a window mapped in
+# between is left unmapped.
 start_wm() {
-  openbox --sm-disable >"$work/wm.log" 2>&1 &
+  rm -f "$work/wm-ready"
+  openbox --sm-disable --startup "touch $work/wm-ready" >"$work/wm.log" 2>&1 &
   wm_pid=$!
   pids+=($wm_pid)
-  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && return 0; sleep 0.05; done
+  for _ in $(seq 100); do [ -e "$work/wm-ready" ] && return 0; sleep 0.05; done
   fail "openbox did not start"
 }
 stop_wm() { kill "$wm_pid"; wait "$wm_pid" 2>/dev/null || true; wm_pid=""; }
