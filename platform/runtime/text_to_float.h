@@ -7,6 +7,12 @@
 
 namespace runtime {
 
+namespace detail {
+// TryTextToFloat's value, NotANumber() for nothing: a value comes back in
+// registers, where an optional one would go through memory.
+Extended ReadDecimal(std::string_view text, char decimalSeparator);
+}  // namespace detail
+
 // Reads the whole of `text` as a decimal number with `decimalSeparator` as the
 // only separator accepted. Grammar, in order:
 //   spaces (code 32 only), at most one '+' or '-', digits, optionally the
@@ -22,14 +28,6 @@ namespace runtime {
 // Returns nothing when the text is not accepted or the value lies above the
 // extended range; values too small for it become 0.
 // Ex: " 2,5 " with ',' -> 2.5; "," -> 0; "-," -> -0; "1E" -> 1; "1e5000", "", "+" -> nothing.
-inline std::optional<Extended> TryTextToFloat(std::string_view text, char decimalSeparator);
-
-namespace detail {
-// TryTextToFloat's value, NotANumber() for nothing: a value comes back in
-// registers, where an optional one would go through memory.
-Extended ReadDecimal(std::string_view text, char decimalSeparator);
-}  // namespace detail
-
 inline std::optional<Extended> TryTextToFloat(std::string_view text, char decimalSeparator) {
   const Extended value = detail::ReadDecimal(text, decimalSeparator);
   if (value.IsNotANumber()) return std::nullopt;
