@@ -9,6 +9,7 @@
 #include <new>
 
 #include "box_watcher.h"
+#include "shown_form.h"
 #include "platform/forms/application.h"
 #include "platform/runtime/exceptions.h"
 #include "ui/Unit1.h"
@@ -19,17 +20,10 @@ using forms::Application;
 using forms::TEdit;
 using testing_support::BoxWatcher;
 
-class Edit : public ::testing::Test {
+class Edit : public testing_support::ShownForm {
  protected:
-  static void SetUpTestSuite() {
-    Application->CreateForm(Form1);
-    Form1->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
-  }
   void SetUp() override {
-    Form1->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
-    Form1->Edit1->clear();
+    ShownForm::SetUp();
     Form1->Edit1->setFocus(Qt::MouseFocusReason);
   }
   static TEdit& Field() { return *Form1->Edit1; }

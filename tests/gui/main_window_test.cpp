@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "box_watcher.h"
+#include "shown_form.h"
 #include "platform/forms/application.h"
 #include "ui/Unit1.h"
 
@@ -21,20 +22,8 @@ using testing_support::BoxWatcher;
 const QString kTitle = "ui_main_window_test";
 const QString kNotPositive = "message: Poloměr koule musí být kladný! Chcete poloměr zadat znovu?";
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public testing_support::ShownForm {
  protected:
-  static void SetUpTestSuite() {
-    Application->CreateForm(Form1);
-    Form1->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
-  }
-
-  void SetUp() override {
-    Form1->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
-    Form1->Edit1->clear();
-  }
-
   // Types `text` into the field and clicks "Vypočti" with the mouse.
   static QStringList Compute(const QString& text, int key = Qt::Key_Return) {
     Form1->Edit1->setText(text);

@@ -53,11 +53,5 @@ wait_windows 1
 compute
 wait_box >/dev/null
 xdotool windowclose "$main"
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$app_pid" 2>/dev/null && fail "the program did not end"
-set +e
-wait "$app_pid"
-code=$?
-set -e
-[ "$code" -eq 0 ] || fail "exit code $code"
+expect_exit_zero
 echo "outside smoke test passed"

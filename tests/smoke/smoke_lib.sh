@@ -57,3 +57,16 @@ wait_gone() {
   for _ in $(seq 200); do visible | grep -qx "$1" || return 0; sleep 0.05; done
   fail "window $1 stayed"
 }
+
+# Waits until the program ($app_pid) ends and expects exit code 0.
+expect_exit_zero() {
+  for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$app_pid" 2>/dev/null && fail "the program did not end"
+  local code
+  set +e
+  wait "$app_pid"
+  code=$?
+  set -e
+  app_pid=""
+  [ "$code" -eq 0 ] || fail "exit code $code"
+}

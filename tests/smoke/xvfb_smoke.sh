@@ -79,14 +79,7 @@ click_at() {
 # Clicks "KONEC" and expects the program to end with exit code 0.
 end_program() {
   click_at 241 88
-  for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
-  kill -0 "$app_pid" 2>/dev/null && fail "the program did not end"
-  set +e
-  wait "$app_pid"
-  code=$?
-  set -e
-  app_pid=""
-  [ "$code" -eq 0 ] || fail "exit code $code"
+  expect_exit_zero
 }
 
 expect_geometry() {  # WIDTH HEIGHT, always at 188,129
