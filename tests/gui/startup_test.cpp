@@ -46,8 +46,12 @@ TEST(StartupDeathTest, AFailureToStartIsOneLineAndExitCodeOne) {
   for (const Row& r : rows) EXPECT_EXIT(Start(r.entry), testing::ExitedWithCode(1), r.line) << r.name;
 }
 
+// A code no other path gives (0 is success, 1 a failure to start), so that
+// only the entry's own result can produce it.
+constexpr int kEntryCode = 37;
+
 TEST(Startup, TheEntryCodesResultIsTheExitCode) {
-  EXPECT_EXIT(Start([] { return 0; }), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(Start([] { return kEntryCode; }), testing::ExitedWithCode(kEntryCode), "");
 }
 
 }  // namespace
