@@ -15,10 +15,10 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "calc/constants.h"
@@ -28,6 +28,7 @@
 #include "platform/runtime/double_store.h"
 #include "platform/runtime/float_to_text.h"
 #include "platform/runtime/text_to_float.h"
+#include "platform/runtime/x87_extended.h"
 
 namespace {
 
@@ -46,14 +47,11 @@ struct InputSet {
 
 // The same value as the x87's long double, for the printers of the wide set.
 long double LongDoubleOf(Extended x) {
-  unsigned char bytes[sizeof(long double)] = {};
-  const std::uint64_t significand = x.Significand();
-  const auto top = static_cast<std::uint16_t>(x.BiasedExponent() | (x.IsNegative() ? 0x8000 : 0));
-  std::memcpy(bytes, &significand, sizeof significand);
-  std::memcpy(bytes + 8, &top, sizeof top);
-  long double v;
-  std::memcpy(&v, bytes, sizeof v);
-  return v;
+  if constexpr (std::is_same_v<Extended, runtime::X87Extended>) {
+    return x.Value();
+  } else {
+    return runtime::X87Extended::FromSoft(x).Value();
+  }
 }
 
 InputSet WithReferenceValues(InputSet set) {
@@ -253,8 +251,8 @@ void PipelineClick(const std::string& text, NoBoxes& boxes) {
 void RegisterProducts(const InputSet& set) {
   benchmark::RegisterBenchmark(("products/" + set.name + "/ours").c_str(), [radii = &set.doubles](benchmark::State& s) {
     PerItem(s, *radii, [](double r) {
-      benchmark::DoNotOptimize(runtime::StoreDouble(calc::SphereVolume(r)));
-      benchmark::DoNotOptimize(runtime::StoreDouble(calc::SphereSurface(r)));
+      benchmark::DoNotOptimize(*runtime::TryStoreDouble(calc::SphereVolume(r)));
+      benchmark::DoNotOptimize(*runtime::TryStoreDouble(calc::SphereSurface(r)));
     });
   });
 }

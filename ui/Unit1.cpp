@@ -33,10 +33,10 @@ const forms::PublishedTable& TForm1::Published() const {
 }
 
 // Computes the sphere for the radius typed in; errors go to the error display.
-void TForm1::Button1Click(TObject* /*Sender*/) {
+void TForm1::Button1Click(forms::TObject* /*Sender*/) {
   MessageDialogs boxes;
   calc::ComputeSphere(Edit1->Text(), forms::Application->DecimalSeparator(), Sphere, boxes);
 }
 
 // Ends the program, through the main window.
-void TForm1::Button2Click(TObject* /*Sender*/) { Form1->Close(); }
+void TForm1::Button2Click(forms::TObject* /*Sender*/) { Form1->Close(); }

@@ -4,19 +4,14 @@
 #include "calc/sphere.h"
 #include "platform/forms/form.h"
 
-using forms::TButton;
-using forms::TEdit;
-using forms::TLabel;
-using forms::TObject;
-
 class TForm1 : public forms::TForm {
  public:  // published: bound by name from the form description
-  TEdit* Edit1 = nullptr;
-  TButton* Button1 = nullptr;
-  TLabel* Label1 = nullptr;
-  TButton* Button2 = nullptr;
-  void Button1Click(TObject* Sender);
-  void Button2Click(TObject* Sender);
+  forms::TEdit* Edit1 = nullptr;
+  forms::TButton* Button1 = nullptr;
+  forms::TLabel* Label1 = nullptr;
+  forms::TButton* Button2 = nullptr;
+  void Button1Click(forms::TObject* Sender);
+  void Button2Click(forms::TObject* Sender);
 
  public:
   std::string ClassName() const override { return "TForm1"; }

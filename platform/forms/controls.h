@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QRect>
 
-#include "platform/runtime/extended.h"
+#include "platform/runtime/cp1250_string.h"
 
 namespace forms {
 
@@ -44,11 +44,8 @@ class TEdit : public QLineEdit {
   void Paste(QString text);
   // Selects the whole text, not only what is shown.
   void SelectWhole();
-  // The line edit's own text(), setText() and clear(), for the whole text:
-  // through a TEdit they never act on the window alone.
-  QString text() const { return WholeText(); }
-  void setText(const QString& text) { SetWholeText(text); }
-  void clear() { SetWholeText(QString()); }
+  // Empties the whole text.
+  void ClearWhole() { SetWholeText(QString()); }
 
  protected:
   void focusInEvent(QFocusEvent* event) override;

@@ -4,7 +4,7 @@
 #include <QFontMetrics>
 #include <QString>
 
-#include "platform/runtime/extended.h"
+#include "platform/runtime/cp1250_string.h"
 
 namespace forms {
 

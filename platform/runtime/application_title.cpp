@@ -8,7 +8,9 @@
 #include "charset.h"
 
 namespace runtime {
+namespace {
 
+// Windows-1250 lower case of one character; other characters pass unchanged.
 char Cp1250ToLower(char ch) {
   const auto c = static_cast<unsigned char>(ch);
   unsigned char lower = c;
@@ -29,6 +31,8 @@ char Cp1250ToLower(char ch) {
   }
   return static_cast<char>(lower);
 }
+
+}  // namespace
 
 Cp1250String ApplicationTitleFromPath(std::string_view path) {
   const auto slash = path.rfind('/');

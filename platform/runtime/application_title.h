@@ -2,7 +2,7 @@
 // The application's title, made from the program file's name.
 #include <string_view>
 
-#include "extended.h"
+#include "cp1250_string.h"
 
 namespace runtime {
 
@@ -13,8 +13,5 @@ Cp1250String ApplicationTitleFromPath(std::string_view path);
 
 // The title of this process, from the full path of its executable (/proc/self/exe).
 Cp1250String ApplicationTitle();
-
-// Windows-1250 lower case of one character; other characters pass unchanged.
-char Cp1250ToLower(char c);
 
 }  // namespace runtime

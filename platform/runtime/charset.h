@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "extended.h"
+#include "cp1250_string.h"
 
 namespace runtime {
 

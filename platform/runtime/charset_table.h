@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "extended.h"
+#include "cp1250_string.h"
 
 namespace runtime {
 

@@ -307,10 +307,6 @@ std::int64_t ScaledToInteger(Extended x, std::int64_t k) {
 }
 
 
-std::int64_t ScaledToIntegerSlowly(Extended x, std::int64_t k) {
-  return RoundToInteger(ScaleByPowerOfTenSlowly(x, k));
-}
-
 Extended ScaleByPowerOfTenSlowly(Extended x, std::int64_t k) {
   if (x.IsZero() || x.IsInfinite() || k == 0) return x;
   if (k > 0 && k <= kMaxExactPowerOfTen) return x * kPowersOfTen[static_cast<std::size_t>(k)];

@@ -56,8 +56,6 @@ Extended ScaleByPowerOfTenSlowly(Extended x, std::int64_t k);
 // Ex: ScaledToInteger(4.1866666666666666669, 17) == 418666666666666667.
 std::uint64_t ScaledToInteger(BinaryNumber x, std::int64_t k);
 std::int64_t ScaledToInteger(Extended x, std::int64_t k);
-// The same by the exact path only.
-std::int64_t ScaledToIntegerSlowly(Extended x, std::int64_t k);
 
 // Whether x >= 10^j, for -4960 <= j <= 4970.
 bool AtLeastPowerOfTen(BinaryNumber x, std::int64_t j);
@@ -147,9 +145,6 @@ inline Extended ScaleIntegerByPowerOfTen(std::uint64_t x, std::int64_t k) {
   }
   return detail::ScaleIntegerByPowerOfTenInGeneral(x, k);
 }
-
-// 10^k for 0 <= k <= kMaxExactPowerOfTen, exactly.
-inline Extended ExactPowerOfTen(int k) { return detail::kPowersOfTen[static_cast<std::size_t>(k)]; }
 
 // The integer nearest to x, ties to even. |x| must be below 2^63.
 inline std::int64_t RoundToInteger(Extended x) { return x.RoundToInteger(); }

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "extended.h"
+#include "cp1250_string.h"
 
 namespace runtime {
 

@@ -3,8 +3,6 @@
 // software type on every processor. A build with SPHERE_X87_ARITHMETIC puts
 // the x87's own arithmetic behind the same interface instead (x86 only), to
 // check the software type against the hardware.
-#include <string>
-
 #if SPHERE_X87_ARITHMETIC
 #include "x87_extended.h"
 #else
@@ -18,14 +16,5 @@ using Extended = X87Extended;
 #else
 using Extended = SoftExtended;
 #endif
-
-// Exact conversions between the two forms of the same value.
-template <class E>
-SoftExtended ToSoftExtended(E x) {
-  return SoftExtended::FromParts(x.IsNegative(), x.BiasedExponent(), x.Significand());
-}
-
-// The program's texts: single-byte strings in the Windows-1250 character set.
-using Cp1250String = std::string;
 
 }  // namespace runtime

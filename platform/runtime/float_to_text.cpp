@@ -149,11 +149,6 @@ char* WriteScientific(char* out, const Decimal& d, char separator) {
 
 }  // namespace
 
-Cp1250String FloatToText(Extended value, char decimalSeparator) {
-  char buffer[kFloatTextCapacity];
-  return Cp1250String(buffer, WriteFloatText(value, decimalSeparator, buffer));
-}
-
 char* WriteFloatText(Extended value, char decimalSeparator, char* out) {
   if (value.IsInfinite()) return value.IsNegative() ? Copy(out, "-INF", 4) : Copy(out, "INF", 3);
   if (value.IsZero()) {

@@ -20,6 +20,7 @@
 #include "wide_integer.h"
 
 namespace runtime {
+namespace detail {
 
 // A binary floating-point format as the rounding sees it: `precision` bits of
 // significand, no bit below 2^leastBit (gradual underflow), and values from
@@ -84,6 +85,8 @@ constexpr std::uint64_t RoundsUp(std::uint64_t kept, std::uint64_t rest) {
   return static_cast<std::uint64_t>(rest > kHalf) | (static_cast<std::uint64_t>(rest == kHalf) & kept);
 }
 
+}  // namespace detail
+
 class SoftExtended {
  public:
   static constexpr int kExponentBias = 16383;
@@ -118,10 +121,10 @@ class SoftExtended {
   // to nearest extended; beyond the range it is infinity, below it a denormal or zero.
   static constexpr SoftExtended Round(bool negative, U128 wide, std::int64_t exponent, bool sticky) {
     if (wide.IsZero()) return Zero(negative);
-    const RoundedBits r = RoundToFormat(wide, exponent, sticky, kExtendedFormat);
+    const detail::RoundedBits r = detail::RoundToFormat(wide, exponent, sticky, detail::kExtendedFormat);
     if (r.overflow) return Infinity(negative);
     if (r.significand < kIntegerBit) return FromParts(negative, 0, r.significand);  // denormal or zero
-    return FromParts(negative, static_cast<std::uint16_t>(r.leastBit - kExtendedFormat.leastBit + 1), r.significand);
+    return FromParts(negative, static_cast<std::uint16_t>(r.leastBit - detail::kExtendedFormat.leastBit + 1), r.significand);
   }
 
   // Exact: every 64-bit integer has an extended form.
@@ -134,7 +137,7 @@ class SoftExtended {
     const auto field = static_cast<std::int64_t>((bits >> 52) & 0x7FF);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
     if (field == 0x7FF) return Infinity(negative);
-    if (field == 0) return Round(negative, {0, fraction}, kDoubleFormat.leastBit, false);
+    if (field == 0) return Round(negative, {0, fraction}, detail::kDoubleFormat.leastBit, false);
     // A normal double is a normal extended value with 11 more zero bits: no rounding.
     return FromParts(negative, static_cast<std::uint16_t>(field - 1023 + kExponentBias),
                      kIntegerBit | fraction << 11);
@@ -150,7 +153,7 @@ class SoftExtended {
 
   // A finite value is Significand() * 2^LeastBitExponent().
   constexpr std::int64_t LeastBitExponent() const {
-    return BiasedExponent() == 0 ? kExtendedFormat.leastBit : BiasedExponent() + kExtendedFormat.leastBit - 1;
+    return BiasedExponent() == 0 ? detail::kExtendedFormat.leastBit : BiasedExponent() + detail::kExtendedFormat.leastBit - 1;
   }
   // floor(log2 |x|) of a finite non-zero value.
   constexpr int BinaryExponent() const {
@@ -176,7 +179,7 @@ class SoftExtended {
       const std::uint64_t rest = product.lo << normalise;
       // (aField - 16446) + (bField - 16446) + 63 + top is the kept bits' exponent; biased as a normal value.
       std::uint64_t biased = aField + bField - kExponentBias + top;
-      kept += RoundsUp(kept, rest);
+      kept += detail::RoundsUp(kept, rest);
       const std::uint64_t carried = kept == 0;  // 0b111...1 + 1: one bit longer
       kept |= carried << 63;
       biased += carried;
@@ -283,7 +286,7 @@ class SoftExtended {
     const std::int64_t doubleField = BiasedExponent() - kExponentBias + 1023;
     if ((significand_ & kIntegerBit) != 0 && doubleField >= 1 && doubleField < 2046) {
       std::uint64_t kept = significand_ >> 11;
-      kept += RoundsUp(kept, significand_ << 53);  // 2^53 carries into the field below
+      kept += detail::RoundsUp(kept, significand_ << 53);  // 2^53 carries into the field below
       return {std::bit_cast<double>(sign | ((static_cast<std::uint64_t>(doubleField - 1) << 52) + kept)), false};
     }
     return ToDoubleInGeneral();
@@ -295,7 +298,7 @@ class SoftExtended {
     const std::uint64_t sign = IsNegative() ? std::uint64_t{1} << 63 : 0;
     if (IsInfinite()) return {std::bit_cast<double>(sign | 0x7FF0000000000000), false};
     if (IsZero()) return {std::bit_cast<double>(sign), false};
-    const RoundedBits r = RoundToFormat({0, significand_}, LeastBitExponent(), false, kDoubleFormat);
+    const detail::RoundedBits r = detail::RoundToFormat({0, significand_}, LeastBitExponent(), false, detail::kDoubleFormat);
     if (r.overflow) return {std::bit_cast<double>(sign | 0x7FF0000000000000), true};
     constexpr std::uint64_t kHidden = std::uint64_t{1} << 52;
     if (r.significand < kHidden) return {std::bit_cast<double>(sign | r.significand), false};  // denormal or zero
@@ -307,7 +310,7 @@ class SoftExtended {
   // The integer nearest to the value, ties to even; |value| < 2^63.
   constexpr std::int64_t RoundToInteger() const {
     if (IsZero()) return 0;
-    const RoundedBits r = RoundToFormat({0, significand_}, LeastBitExponent(), false, kIntegerFormat);
+    const detail::RoundedBits r = detail::RoundToFormat({0, significand_}, LeastBitExponent(), false, detail::kIntegerFormat);
     const auto magnitude = static_cast<std::int64_t>(r.significand << r.leastBit);
     return IsNegative() ? -magnitude : magnitude;
   }

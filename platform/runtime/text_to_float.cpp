@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "decimal_scale.h"
-#include "exceptions.h"
 
 namespace runtime {
 namespace {
@@ -161,11 +160,6 @@ Extended detail::ReadDecimal(std::string_view text, char decimalSeparator) {
           : ScaledLongDigits({mantissa, static_cast<std::size_t>(end - mantissa)}, decimalSeparator, scale);
   if (magnitude.IsInfinite()) return kNothing;
   return negative ? -magnitude : magnitude;
-}
-
-Extended TextToFloat(std::string_view text, char decimalSeparator) {
-  if (auto value = TryTextToFloat(text, decimalSeparator)) return *value;
-  throw EConvertError(Cp1250String(text));
 }
 
 }  // namespace runtime

@@ -34,7 +34,4 @@ inline std::optional<Extended> TryTextToFloat(std::string_view text, char decima
   return value;
 }
 
-// As above, but raises EConvertError naming the text as typed.
-Extended TextToFloat(std::string_view text, char decimalSeparator);
-
 }  // namespace runtime

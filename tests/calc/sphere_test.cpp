@@ -13,6 +13,7 @@
 #include "platform/runtime/double_store.h"
 #include "tests/runtime/c_locale_oracle.h"
 #include "platform/runtime/exceptions.h"
+#include "tests/runtime/conversions_for_tests.h"
 
 namespace {
 
@@ -170,7 +171,7 @@ TEST(ComputeSphere, NegativeRadiusStillComputesAndStores) {
   Recorder rec;
   EXPECT_EQ(rec.Click("-3", ','), std::vector<std::string>{kNotPositive});
   EXPECT_EQ(rec.vars.Radius, -3.0);
-  EXPECT_EQ(rec.vars.Volume, runtime::StoreDouble(calc::SphereVolume(-3.0)));
+  EXPECT_EQ(rec.vars.Volume, testing_conversions::StoreDouble(calc::SphereVolume(-3.0)));
   EXPECT_LT(rec.vars.Volume, -113.0);
   EXPECT_GT(rec.vars.Surface, 113.0);
 }
@@ -183,7 +184,7 @@ TEST(ComputeSphere, ProductsRoundInExtended) {
   EXPECT_EQ(calc::SphereVolume(0.1), stepwise);
   Recorder rec;
   rec.Click("0,1", ',');
-  EXPECT_EQ(rec.vars.Volume, runtime::StoreDouble(stepwise));
+  EXPECT_EQ(rec.vars.Volume, testing_conversions::StoreDouble(stepwise));
 }
 
 }  // namespace

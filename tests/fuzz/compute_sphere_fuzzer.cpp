@@ -12,6 +12,7 @@
 #include "platform/runtime/double_store.h"
 #include "platform/runtime/exceptions.h"
 #include "platform/runtime/text_to_float.h"
+#include "tests/runtime/conversions_for_tests.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   FUZZ_CHECK(value.has_value());
-  FUZZ_CHECK(vars.Radius == runtime::StoreDouble(*value));
+  FUZZ_CHECK(vars.Radius == testing_conversions::StoreDouble(*value));
   if (vars.Radius > 0) {
     FUZZ_CHECK(boxes.shown.size() == 2);
     FUZZ_CHECK(IsResult(boxes.shown[0], calc::kVolumeStart, calc::kVolumeEnd, separator));

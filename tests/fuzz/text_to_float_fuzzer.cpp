@@ -10,6 +10,7 @@
 #include "platform/runtime/exceptions.h"
 #include "platform/runtime/float_to_text.h"
 #include "platform/runtime/text_to_float.h"
+#include "tests/runtime/conversions_for_tests.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto value = runtime::TryTextToFloat(text, separator);
   if (!value) {
     try {
-      runtime::TextToFloat(text, separator);
+      testing_conversions::TextToFloat(text, separator);
       FUZZ_CHECK(!"TextToFloat accepted what TryTextToFloat refused");
     } catch (const runtime::EConvertError& e) {
       FUZZ_CHECK(e.Message() == "'" + text + "' is not a valid floating point value");
@@ -27,11 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   FUZZ_CHECK(!value->IsInfinite());
-  FUZZ_CHECK(runtime::TextToFloat(text, separator) == *value);
+  FUZZ_CHECK(testing_conversions::TextToFloat(text, separator) == *value);
 
-  const std::string shown = runtime::FloatToText(*value, separator);
+  const std::string shown = testing_conversions::FloatToText(*value, separator);
   const auto readBack = runtime::TryTextToFloat(shown, separator);
   FUZZ_CHECK(readBack.has_value());
-  FUZZ_CHECK(runtime::FloatToText(*readBack, separator) == shown);
+  FUZZ_CHECK(testing_conversions::FloatToText(*readBack, separator) == shown);
   return 0;
 }

@@ -44,7 +44,7 @@ TEST(Density, FontAndLayoutFollowTheDensity) {
   for (const QWidget* w : {static_cast<QWidget*>(Form1->Label1), static_cast<QWidget*>(Form1->Edit1),
                            static_cast<QWidget*>(Form1->Button1), static_cast<QWidget*>(Form1->Button2)})
     EXPECT_TRUE(Form1->rect().contains(w->geometry())) << w->objectName().toStdString();
-  for (const TButton* b : {Form1->Button1, Form1->Button2})
+  for (const forms::TButton* b : {Form1->Button1, Form1->Button2})
     EXPECT_LT(b->fontMetrics().horizontalAdvance(b->text()), b->width() - 4) << b->text().toStdString();
 }
 

@@ -59,16 +59,16 @@ TEST_F(Edit, APasteTakesTheTextUpToItsFirstLineBreak) {
     QString before = r.before;
     const qsizetype cursor = before.indexOf('|');
     before.remove('|');
-    Field().setText(before);
+    Field().SetWholeText(before);
     if (cursor >= 0) Field().setCursorPosition(static_cast<int>(cursor));
     PasteKeys(r.pasted);
-    EXPECT_EQ(Field().text(), r.after) << r.name;
+    EXPECT_EQ(Field().WholeText(), r.after) << r.name;
   }
   // Shift+Insert pastes the same way.
-  Field().clear();
+  Field().ClearWhole();
   QGuiApplication::clipboard()->setText("8\r\n");
   QTest::keyClick(&Field(), Qt::Key_Insert, Qt::ShiftModifier);
-  EXPECT_EQ(Field().text(), "8");
+  EXPECT_EQ(Field().WholeText(), "8");
   EXPECT_EQ(ClickCompute().size(), 2);  // the volume and the surface: a number, no error
 }
 
@@ -77,12 +77,12 @@ TEST_F(Edit, APasteTakesTheTextUpToItsFirstLineBreak) {
 TEST_F(Edit, KeepsAnyLengthAndShowsAWindowOfIt) {
   const QString big(1'000'000, '7');
   PasteKeys(big + "x\nsecond line");
-  EXPECT_EQ(Field().text(), big + "x");
+  EXPECT_EQ(Field().WholeText(), big + "x");
   EXPECT_EQ(Field().Text().size(), big.size() + 1);
   EXPECT_LE(Field().QLineEdit::text().size(), TEdit::kShownWindow + 1);
   EXPECT_EQ(ClickCompute(), QStringList({"error: '" + QString(47, '7') + QChar(0x2026) +
                                          "77x' is not a valid floating point value."}));
-  EXPECT_EQ(Field().text(), big + "x");  // the window as it was after the error
+  EXPECT_EQ(Field().WholeText(), big + "x");  // the window as it was after the error
 }
 
 // Typing, Home, End and moving through the text reach the whole text.
@@ -95,14 +95,14 @@ TEST_F(Edit, EditsInTheWindowReachTheWholeText) {
   QTest::keyClick(&Field(), Qt::Key_End);
   QTest::keyClicks(&Field(), "e-5");
   expected += "e-5";
-  EXPECT_EQ(Field().text(), expected);
+  EXPECT_EQ(Field().WholeText(), expected);
   QTest::keyClick(&Field(), Qt::Key_Home);
   for (int i = 0; i < 1000; ++i) QTest::keyClick(&Field(), Qt::Key_Right);
   QTest::keyClick(&Field(), Qt::Key_Backspace);
   expected.remove(999, 1);
   QTest::keyClick(&Field(), Qt::Key_X);
   expected.insert(999, 'x');
-  EXPECT_EQ(Field().text(), expected);
+  EXPECT_EQ(Field().WholeText(), expected);
   EXPECT_LE(Field().QLineEdit::text().size(), TEdit::kShownWindow + 1);
   EXPECT_FALSE(Field().QLineEdit::text().startsWith("-1"));  // the window has moved on
 }
@@ -116,12 +116,12 @@ TEST_F(Edit, SelectAllCoversTheWholeText) {
   QTest::keyClick(&Field(), Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), big);
   QTest::keyClick(&Field(), Qt::Key_3);
-  EXPECT_EQ(Field().text(), "3");
+  EXPECT_EQ(Field().WholeText(), "3");
   PasteKeys(big);
   Form1->Button1->setFocus(Qt::TabFocusReason);
   Field().setFocus(Qt::TabFocusReason);  // selects all
   QTest::keyClick(&Field(), Qt::Key_Delete);
-  EXPECT_EQ(Field().text(), "");
+  EXPECT_EQ(Field().WholeText(), "");
 }
 
 // Memory running out while the toolkit delivers an event is shown and survived.
@@ -136,7 +136,7 @@ class FailingAllocation : public QObject {
 };
 
 TEST_F(Edit, AnAllocationFailureIsShownAndTheProgramGoesOn) {
-  Field().setText("1");
+  Field().SetWholeText("1");
   {
     FailingAllocation failing;
     Form1->installEventFilter(&failing);

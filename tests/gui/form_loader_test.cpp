@@ -61,7 +61,7 @@ TEST(FormLoader, BuildsAndBindsAGoodDescription) {
   LoadForm(form, "TEST", kGood);
   ASSERT_NE(form.Edit1, nullptr);
   ASSERT_NE(form.Button1, nullptr);
-  EXPECT_EQ(form.Edit1->text(), "ahoj");
+  EXPECT_EQ(form.Edit1->WholeText(), "ahoj");
   EXPECT_EQ(form.windowTitle(), "It's a test");
   EXPECT_TRUE(form.font().bold());
   EXPECT_EQ(form.Edit1->geometry().topLeft(), QPoint(4, 5));

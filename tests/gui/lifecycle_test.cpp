@@ -53,7 +53,7 @@ TEST(Run, StartsWithTheFocusInTheField) {
   bool focused = false, showedNothing = true;
   QTimer::singleShot(0, [&] {
     focused = QTest::qWaitForWindowActive(Form1) && QApplication::focusWidget() == Form1->Edit1;
-    Form1->Edit1->setText("1");
+    Form1->Edit1->SetWholeText("1");
     QTest::keyClick(Form1->Edit1, Qt::Key_Return);
     showedNothing = QApplication::activeModalWidget() == nullptr && Sphere.Radius == 0;
     Form1->Close();
@@ -66,7 +66,7 @@ TEST(Run, StartsWithTheFocusInTheField) {
 TEST(Run, Button2EndsTheProgramWithExitCodeZero) {
   Application->CreateForm(Form1);
   ASSERT_EQ(Application->MainForm(), Form1);
-  Form1->Edit1->setText("whatever is typed");
+  Form1->Edit1->SetWholeText("whatever is typed");
   bool stillVisibleAfterClose = false;
   QTimer::singleShot(0, [&] {
     QTest::mouseClick(Form1->Button2, Qt::LeftButton);

@@ -26,7 +26,7 @@ class MainWindow : public testing_support::ShownForm {
  protected:
   // Types `text` into the field and clicks "Vypočti" with the mouse.
   static QStringList Compute(const QString& text, int key = Qt::Key_Return) {
-    Form1->Edit1->setText(text);
+    Form1->Edit1->SetWholeText(text);
     BoxWatcher watcher(key);
     QTest::mouseClick(Form1->Button1, Qt::LeftButton);
     return watcher.Texts();
@@ -45,7 +45,7 @@ TEST_F(MainWindow, LoadedFromItsDescription) {
   EXPECT_EQ(Form1->Label1->text(), "Zadejte poloměr koule v centimetrech");
   EXPECT_EQ(Form1->Button1->text(), "Vypočti");
   EXPECT_EQ(Form1->Button2->text(), "KONEC");
-  EXPECT_EQ(Form1->Edit1->text(), "");
+  EXPECT_EQ(Form1->Edit1->WholeText(), "");
   EXPECT_EQ(Form1->Label1->pos(), QPoint(8, 8));
   EXPECT_EQ(Form1->Edit1->geometry(), QRect(8, 24, 177, 21));
   EXPECT_EQ(Form1->Button1->geometry(), QRect(96, 48, 89, 33));
@@ -99,7 +99,7 @@ TEST_F(MainWindow, ArrowsMoveBetweenButtonsButStayInTheField) {
 
 // Focus arriving by keyboard or activation selects the whole text; by mouse it does not.
 TEST_F(MainWindow, FieldSelectsAllUnlessClicked) {
-  Form1->Edit1->setText("12,5");
+  Form1->Edit1->SetWholeText("12,5");
   const Qt::FocusReason selecting[] = {Qt::TabFocusReason, Qt::BacktabFocusReason, Qt::ActiveWindowFocusReason,
                                        Qt::OtherFocusReason, Qt::ShortcutFocusReason, Qt::PopupFocusReason};
   for (const Qt::FocusReason reason : selecting) {
@@ -117,7 +117,7 @@ TEST_F(MainWindow, FieldSelectsAllUnlessClicked) {
 
 TEST_F(MainWindow, ComputesAndShowsBothBoxesInTurn) {
   BoxWatcher watcher;
-  Form1->Edit1->setText("1");
+  Form1->Edit1->SetWholeText("1");
   QTest::mouseClick(Form1->Button1, Qt::LeftButton);
   ASSERT_EQ(watcher.Boxes().size(), 2u);
   EXPECT_EQ(watcher.Texts(), QStringList({"message: Objem koule je 4.18666666666667 metru krychlových.",
@@ -130,7 +130,7 @@ TEST_F(MainWindow, ComputesAndShowsBothBoxesInTurn) {
   }
   EXPECT_TRUE(Form1->isEnabled() && Form1->Button1->isEnabled());
   EXPECT_EQ(Sphere.Radius, 1.0);
-  EXPECT_EQ(Form1->Edit1->text(), "1");
+  EXPECT_EQ(Form1->Edit1->WholeText(), "1");
   ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
   EXPECT_EQ(QApplication::focusWidget(), Form1->Button1);  // the click left the focus there
 }
@@ -159,7 +159,7 @@ TEST_F(MainWindow, EveryOutcomeOfAClick) {
   for (const Row& r : rows) {
     EXPECT_EQ(Compute(QString::fromUtf8(r.entry)), r.boxes) << r.entry;
     // The window goes on as before, text untouched and active again.
-    EXPECT_EQ(Form1->Edit1->text(), QString::fromUtf8(r.entry));
+    EXPECT_EQ(Form1->Edit1->WholeText(), QString::fromUtf8(r.entry));
     EXPECT_TRUE(Form1->isVisible());
     EXPECT_TRUE(QTest::qWaitForWindowActive(Form1)) << r.entry;
   }
@@ -167,7 +167,7 @@ TEST_F(MainWindow, EveryOutcomeOfAClick) {
 
 TEST_F(MainWindow, ErrorBoxLooksAsTheErrorDisplay) {
   BoxWatcher watcher;
-  Form1->Edit1->setText("x");
+  Form1->Edit1->SetWholeText("x");
   QTest::mouseClick(Form1->Button1, Qt::LeftButton);
   ASSERT_EQ(watcher.Boxes().size(), 1u);
   EXPECT_EQ(watcher.Boxes()[0].kind, "error");
@@ -186,7 +186,7 @@ TEST_F(MainWindow, EveryWayOfDismissingTheMessageBox) {
 }
 
 TEST_F(MainWindow, EnterInTheFieldPressesNothing) {
-  Form1->Edit1->setText("1");
+  Form1->Edit1->SetWholeText("1");
   Form1->Edit1->setFocus(Qt::OtherFocusReason);
   BoxWatcher watcher;
   for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) QTest::keyClick(Form1->Edit1, key);
@@ -196,7 +196,7 @@ TEST_F(MainWindow, EnterInTheFieldPressesNothing) {
 }
 
 TEST_F(MainWindow, EnterOrSpaceOnAFocusedButtonPressesIt) {
-  Form1->Edit1->setText("-1");
+  Form1->Edit1->SetWholeText("-1");
   for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
     Form1->Button1->setFocus(Qt::TabFocusReason);
     BoxWatcher watcher;
@@ -219,8 +219,8 @@ TEST_F(MainWindow, EnterAfterAClickRepeatsTheComputation) {
 TEST_F(MainWindow, LongEntriesAreTakenWhole) {
   const QString digits(100000, '7');
   Form1->Edit1->setFocus(Qt::OtherFocusReason);
-  Form1->Edit1->setText(digits);
-  EXPECT_EQ(Form1->Edit1->text().size(), digits.size());
+  Form1->Edit1->SetWholeText(digits);
+  EXPECT_EQ(Form1->Edit1->WholeText().size(), digits.size());
   EXPECT_EQ(Compute(digits), QStringList{"error: '" + digits.left(47) + QChar(0x2026) +
                                          "777' is not a valid floating point value."});
   EXPECT_EQ(Compute(digits + "e-99999"), QStringList{"error: '" + digits.left(47) + QChar(0x2026) +

@@ -70,7 +70,7 @@ TEST(Soak, TenThousandRandomActions) {
   for (int action = 0; action < kActions; ++action) {
     QWidget* focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr) << "action " << action;
-    const QString textBefore = Form1->Edit1->text();
+    const QString textBefore = Form1->Edit1->WholeText();
     BoxWatcher watcher(pick(5) == 0 ? Qt::Key_Escape : Qt::Key_Return);
     switch (pick(10)) {
       case 0:
@@ -82,13 +82,13 @@ TEST(Soak, TenThousandRandomActions) {
         break;
       }
       case 3:  // start over
-        Form1->Edit1->clear();
+        Form1->Edit1->ClearWhole();
         break;
       case 4:
       case 5:  // click "Vypočti"
         QTest::mouseClick(Form1->Button1, Qt::LeftButton);
         ++computations;
-        EXPECT_EQ(Form1->Edit1->text(), textBefore) << "action " << action;
+        EXPECT_EQ(Form1->Edit1->WholeText(), textBefore) << "action " << action;
         break;
       case 6:  // click into the field
         QTest::mouseClick(Form1->Edit1, Qt::LeftButton, {}, QPoint(pick(170) + 2, 10));

@@ -17,6 +17,7 @@
 #include "platform/runtime/decimal_scale.h"
 #include "platform/runtime/float_to_text.h"
 #include "platform/runtime/text_to_float.h"
+#include "tests/runtime/conversions_for_tests.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ std::string ReferenceText(Extended x, char separator) {
   int exponent = static_cast<int>(std::floor(x.BinaryExponent() * 0.30102999566398119521)) + 1;
   std::int64_t digits;
   for (;;) {
-    digits = runtime::ScaledToIntegerSlowly(x, 17 - exponent);
+    digits = runtime::RoundToInteger(runtime::ScaleByPowerOfTenSlowly(x, 17 - exponent));
     if (digits >= 1'000'000'000'000'000'000) {
       ++exponent;
     } else if (digits < 100'000'000'000'000'000) {
@@ -95,28 +96,40 @@ std::string ReferenceText(Extended x, char separator) {
   }
   std::string significant = std::to_string(fifteen);
   while (significant.back() == '0') significant.pop_back();
+  // Appended piece by piece: gcc 12 at -O3 warns falsely (-Wrestrict) inside
+  // chains of std::string operator+.
   std::string text;
   if (exponent >= -4 && exponent < 15) {
     if (exponent < 0) {
-      text = "0" + std::string(1, separator) + std::string(static_cast<std::size_t>(-exponent - 1), '0') + significant;
+      text += '0';
+      text += separator;
+      text.append(static_cast<std::size_t>(-exponent - 1), '0');
+      text += significant;
     } else {
       const auto integerDigits = static_cast<std::size_t>(exponent + 1);
       if (significant.size() <= integerDigits) {
-        text = significant + std::string(integerDigits - significant.size(), '0');
+        text = significant;
+        text.append(integerDigits - significant.size(), '0');
       } else {
-        text = significant.substr(0, integerDigits) + separator + significant.substr(integerDigits);
+        text.append(significant, 0, integerDigits);
+        text += separator;
+        text.append(significant, integerDigits);
       }
     }
   } else {
-    text = significant.substr(0, 1);
-    if (significant.size() > 1) text += separator + significant.substr(1);
-    text += "E" + std::to_string(exponent);
+    text += significant.front();
+    if (significant.size() > 1) {
+      text += separator;
+      text.append(significant, 1);
+    }
+    text += 'E';
+    text += std::to_string(exponent);
   }
   return text;
 }
 
 void Differences::Text(Extended x) {
-  Check(runtime::FloatToText(x, ',') == ReferenceText(x, ','), testing::PrintToString(x));
+  Check(testing_conversions::FloatToText(x, ',') == ReferenceText(x, ','), testing::PrintToString(x));
 }
 
 TEST(ScaleDifferential, AnyScaleOfTheExtendedRange) {

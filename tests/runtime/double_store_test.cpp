@@ -8,11 +8,12 @@
 
 #include "c_locale_oracle.h"
 #include "platform/runtime/exceptions.h"
+#include "tests/runtime/conversions_for_tests.h"
 
 namespace {
 
 using runtime::Extended;
-using runtime::StoreDouble;
+using testing_conversions::StoreDouble;
 using testing_support::CLocaleStrtold;
 using testing_support::NextDown;
 

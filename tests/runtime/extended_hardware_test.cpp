@@ -12,6 +12,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
@@ -34,6 +35,19 @@ using testing_support::ExtendedOf;
 
 // The same value on the x87, bit for bit.
 long double LongDoubleOf(Extended x) { return runtime::X87Extended::FromSoft(x).Value(); }
+
+// 10^k = 5^k * 2^k for 0 <= k <= 27, exact since 5^27 < 2^64.
+Extended ExactPowerOfTen(int k) {
+  static const std::array<Extended, 28> powers = [] {
+    std::array<Extended, 28> p{};
+    std::uint64_t fives = 1;
+    for (std::size_t i = 0; i < p.size(); ++i, fives *= 5) {
+      p[i] = Extended::FromInteger(fives) * Extended::FromInteger(std::uint64_t{1} << i);
+    }
+    return p;
+  }();
+  return powers[static_cast<std::size_t>(k)];
+}
 
 // Same bits, the sign of zero included.
 bool Identical(Extended a, Extended b) {
@@ -155,7 +169,7 @@ std::int64_t CheckQuotients(std::uint64_t seed, std::int64_t n) {
   EdgeOperands g(seed);
   Mismatches m;
   for (std::int64_t i = 0; i < n; ++i) {
-    const Extended b = g.Coin() ? runtime::ExactPowerOfTen(static_cast<int>(g.Uniform(1, 27))) : g.Any();
+    const Extended b = g.Coin() ? ExactPowerOfTen(static_cast<int>(g.Uniform(1, 27))) : g.Any();
     const Extended a = g.WithExponent(g.ResultExponent() + b.BinaryExponent(), g.Coin());
     const Extended ours = a / b;
     const Extended hardware = ExtendedOf(LongDoubleOf(a) / LongDoubleOf(b));

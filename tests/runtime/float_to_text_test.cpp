@@ -10,11 +10,12 @@
 #include <string>
 
 #include "c_locale_oracle.h"
+#include "tests/runtime/conversions_for_tests.h"
 
 namespace {
 
 using runtime::Extended;
-using runtime::FloatToText;
+using testing_conversions::FloatToText;
 
 struct Row {
   Extended value;

@@ -7,6 +7,7 @@
 
 #include "c_locale_oracle.h"
 #include "platform/runtime/exceptions.h"
+#include "tests/runtime/conversions_for_tests.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ TEST(TextToFloat, RejectedTexts) {
       "",       " ",        "   ",     "+",        "-",      "e5",        "E",       ",,",
       "1 000",  "1,000.5",  "2.5",     "\t1",      "1\t",    "INF",       "NAN",     "inf",
       "1e5000", "1e05000",  "1e4999",  "1,19e4932", "1,2,3", "--1",       "+-1",     "1e5 5",
-      "0x10",   "1e+-5",    "1 e5",    "1e 5",     "- 1",    "\xA0" "1",  "1\xFF",   "1\r",
+      "0x10",   "1e+-5",    "1 e5",    "1e 5",     "- 1",    "\xA0\x31",  "1\xFF",   "1\r",
       "1,5 ,",  "1ee5",     "١",
   };
   for (const char* text : rows) EXPECT_FALSE(TryTextToFloat(text, ',').has_value()) << '"' << text << '"';
@@ -115,22 +116,21 @@ TEST(TextToFloat, RandomExactSumsAgainstStrtold) {
 
 // Beyond 19 digits each step of value * 10 + digit is rounded twice, once for
 // the product and once for the sum, which is not always what strtold gives.
+// The expected values are the x87's, doing the same steps in its 64-bit
+// precision, written out exactly (each is an exact decimal).
 TEST(TextToFloat, LongDigitRunsRoundAtEachStep) {
-  const char* rows[] = {"12345678901234567890123", "99999999999999999999999999", "18446744073709551617",
-                        "36893488147419103231", "1234567890123456789,0123456789"};
-  for (const char* text : rows) {
-    Extended sum = 0;  // one rounding per operation, as written
-    for (const char* p = text; *p != 0; ++p) {
-      if (*p == ',') continue;
-      sum = sum * 10;
-      sum = sum + (*p - '0');
-    }
-    const std::string s = text;
-    const auto comma = s.find(',');
-    const Extended expected =
-        comma == std::string::npos ? sum : sum / 1e10;  // the only fraction case has 10 digits
-    EXPECT_EQ(TryTextToFloat(text, ','), expected) << text;
-  }
+  struct Row {
+    const char* text;
+    const char* exact;
+  };
+  const Row rows[] = {
+      {"12345678901234567890123", "12345678901234567889920"},               // 0xA.750AD939D9C5091p70
+      {"99999999999999999999999999", "100000000000000000000000000"},        // 10^26
+      {"18446744073709551617", "18446744073709551616"},                     // 2^64
+      {"36893488147419103231", "36893488147419103232"},                     // 2^65
+      {"1234567890123456789,0123456789", "1234567890123456788.875"},        // 0x8.91087A3EF4C08A7p57
+  };
+  for (const Row& r : rows) EXPECT_EQ(TryTextToFloat(r.text, ','), CLocaleStrtold(r.exact)) << r.text;
 }
 
 // A locale's separator may be the exponent letter itself: a long run of digits
@@ -167,13 +167,13 @@ TEST(TextToFloat, ConversionErrorMessage) {
   const char* rows[] = {"", "   ", "abc", " 1 000 ", "%s%n%d", "2.5"};
   for (const char* text : rows) {
     try {
-      runtime::TextToFloat(text, ',');
+      testing_conversions::TextToFloat(text, ',');
       ADD_FAILURE() << "accepted: " << text;
     } catch (const runtime::EConvertError& e) {
       EXPECT_EQ(e.Message(), "'" + std::string(text) + "' is not a valid floating point value");
     }
   }
-  EXPECT_EQ(runtime::TextToFloat(" 7 ", ','), 7);
+  EXPECT_EQ(testing_conversions::TextToFloat(" 7 ", ','), 7);
 }
 
 }  // namespace

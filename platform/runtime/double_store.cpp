@@ -1,9 +1,0 @@
-#include "double_store.h"
-
-#include "exceptions.h"
-
-namespace runtime {
-
-void ThrowStoreOverflow() { throw EOverflow(); }
-
-}  // namespace runtime
