@@ -33,6 +33,7 @@
 #include "platform/runtime/decimal_separator.h"
 #include "platform/runtime/exceptions.h"
 #include "platform/runtime/fpu_environment.h"
+#include "tools/process_io.h"
 
 namespace {
 
@@ -256,13 +257,16 @@ int Evaluate(char separator) {
 
 int main(int argc, char** argv) {
   runtime::SetFloatingPointEnvironment();
+  tools::UseBinaryStandardStreams();
   char separator = 0;
   bool separatorGiven = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--separator" && i + 1 < argc) {
-      const runtime::Cp1250String c = runtime::Utf8ToCp1250(argv[++i]);
-      if (c.size() != 1 || (c == "?" && std::string_view(argv[i]) != "?"))
+  const std::vector<std::string> args = tools::Utf8Arguments(argc, argv);
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (arg == "--separator" && i + 1 < args.size()) {
+      const std::string& value = args[++i];
+      const runtime::Cp1250String c = runtime::Utf8ToCp1250(value);
+      if (c.size() != 1 || (c == "?" && value != "?"))
         return Usage("the separator must be one character with a Windows-1250 form");
       if (IsAmbiguousSeparator(c[0]))
         return Usage("the separator cannot be a digit, a sign, 'e', 'E', a space or a control character");

@@ -1,8 +1,10 @@
 #include "charset.h"
 
 #include <cerrno>
-#include <iconv.h>
 #include <stdexcept>
+#if !SPHERE_CP1250_TABLE
+#include <iconv.h>  // not on every system: the table build does without it
+#endif
 
 #include "charset_table.h"
 
