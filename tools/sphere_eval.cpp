@@ -39,6 +39,7 @@
 #include "platform/runtime/exceptions.h"
 #include "platform/runtime/fpu_environment.h"
 #include "platform/runtime/terminal_text.h"
+#include "tools/process_io.h"
 
 namespace {
 
@@ -273,14 +274,17 @@ int Evaluate(char separator) {
 
 int main(int argc, char** argv) {
   runtime::SetFloatingPointEnvironment();
+  tools::UseBinaryStandardStreams();
   char separator = 0;
   bool separatorGiven = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--separator" && i + 1 < argc) {
+  const std::vector<std::string> args = tools::Utf8Arguments(argc, argv);
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (arg == "--separator" && i + 1 < args.size()) {
       if (separatorGiven) return Usage("--separator is given twice");
-      const runtime::Cp1250String c = runtime::Utf8ToCp1250(argv[++i]);
-      if (c.size() != 1 || (c == "?" && std::string_view(argv[i]) != "?"))
+      const std::string& value = args[++i];
+      const runtime::Cp1250String c = runtime::Utf8ToCp1250(value);
+      if (c.size() != 1 || (c == "?" && value != "?"))
         return Usage("the separator must be one character with a Windows-1250 form");
       // The same check as for the regional settings' separator.
       if (!runtime::IsUsableDecimalSeparator(c[0]))

@@ -1,12 +1,5 @@
 #include "application_title.h"
 
-#include <errno.h>
-
-#include <filesystem>
-#include <system_error>
-
-#include "charset.h"
-
 namespace runtime {
 namespace {
 
@@ -34,21 +27,13 @@ char Cp1250ToLower(char ch) {
 
 }  // namespace
 
-Cp1250String ApplicationTitleFromPath(std::string_view path) {
-  const auto slash = path.rfind('/');
+Cp1250String ApplicationTitleFromPath(std::string_view path, char separator) {
+  const auto slash = path.rfind(separator);
   std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   name = name.substr(0, name.find('.'));
   Cp1250String title(name);
   for (std::size_t i = 1; i < title.size(); ++i) title[i] = Cp1250ToLower(title[i]);
   return title;
-}
-
-Cp1250String ApplicationTitle() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  // File names on this system are UTF-8; the title is the program's own character set.
-  // Without /proc, the name the program was started by.
-  return ApplicationTitleFromPath(Utf8ToCp1250(ec ? std::string(program_invocation_name) : exe.string()));
 }
 
 }  // namespace runtime

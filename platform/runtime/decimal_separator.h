@@ -1,5 +1,5 @@
 #pragma once
-// The user's decimal separator, from the regional settings of the environment.
+// The user's decimal separator, from the regional settings.
 #include <string>
 
 namespace runtime {
@@ -10,18 +10,26 @@ namespace runtime {
 bool IsUsableDecimalSeparator(char c);
 
 // The first character of the decimal symbol of the named locale, in
-// Windows-1250; '.' when the locale is not installed, gives no symbol, its
-// symbol has no single-byte form, or is not usable (above). "" names the
-// user's settings (LC_ALL, LC_NUMERIC, LANG, the first one set; only the
+// Windows-1250; '.' when the locale is not known, gives no symbol, its symbol
+// has no single-byte form, or is not usable (above). "" names the user's
+// settings: on Linux LC_ALL, LC_NUMERIC, LANG, the first one set (only the
 // numeric category is read, so LC_CTYPE or others naming a locale that is not
-// installed do not matter). Reads them afresh on every call and changes no
-// global state. When `refused` is given, it receives the UTF-8 form of a
-// symbol that was read but is not usable, else it is cleared.
-// Ex: "cs_CZ.UTF-8" -> ','; "C" -> '.'; "xx_XX" -> '.'.
+// installed do not matter); on Windows the user's regional settings. Reads
+// them afresh on every call and changes no global state. When `refused` is
+// given, it receives the UTF-8 form of a symbol that was read but is not
+// usable, else it is cleared.
+// Ex (Linux): "cs_CZ.UTF-8" -> ','; "C" -> '.'; "xx_XX" -> '.'.
+// Ex (Windows): "cs-CZ" -> ','; "en-US" -> '.'; "xx-XX" -> '.'.
 char DecimalSeparatorOf(const char* localeName, std::string* refused = nullptr);
 
 // The user's decimal separator: DecimalSeparatorOf(""). The first time the
 // settings' symbol is refused, one line on standard error says so.
 char UserDecimalSeparator();
+
+namespace detail {
+// The first character of the named locale's decimal symbol as UTF-8, or ""
+// when the system cannot tell it. One per operating system.
+std::string DecimalSymbolFirstCharacter(const char* localeName);
+}  // namespace detail
 
 }  // namespace runtime

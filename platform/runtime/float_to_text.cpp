@@ -46,12 +46,23 @@ inline std::uint64_t EightDigitCharacters(std::uint32_t n) {
 // The characters with `c` put in at byte `at` (1 to 15) and those from there
 // on one byte up: masks on one 128-bit word, no variable-length double shifts.
 [[gnu::always_inline]] inline U128 InsertCharacter(U128 characters, int at, char c) {
+#if SPHERE_NATIVE_WIDE
   using Word = unsigned __int128;
   const Word all = static_cast<Word>(characters.hi) << 64 | characters.lo;
   const Word below = (Word{1} << (8 * at)) - 1;
   const Word result =
       (all & below) | static_cast<Word>(static_cast<unsigned char>(c)) << (8 * at) | (all & ~below) << 8;
   return {static_cast<std::uint64_t>(result >> 64), static_cast<std::uint64_t>(result)};
+#else
+  // The same on two words, for targets without a 128-bit integer (32-bit ones).
+  const int bits = 8 * at;  // 8 to 120
+  const U128 below = bits >= 64 ? U128{(std::uint64_t{1} << (bits - 64)) - 1, ~std::uint64_t{0}}
+                                : U128{0, (std::uint64_t{1} << bits) - 1};
+  const U128 kept{characters.hi & below.hi, characters.lo & below.lo};
+  const U128 moved = ShiftLeft({characters.hi & ~below.hi, characters.lo & ~below.lo}, 8);
+  const U128 inserted = ShiftLeft({0, static_cast<unsigned char>(c)}, bits);
+  return {kept.hi | moved.hi | inserted.hi, kept.lo | moved.lo | inserted.lo};
+#endif
 }
 
 // Stores the 16 characters at `out`, the lowest byte first.

@@ -1,5 +1,5 @@
 #pragma once
-// glibc's correctly rounded strtold in the "C" locale, the independent
+// The C library's correctly rounded strtold in the "C" locale, the independent
 // reference for conversions whose digits sum exactly, as an extended value.
 #include <locale.h>
 #include <stdlib.h>
@@ -41,10 +41,20 @@ inline runtime::Extended ExtendedOf(long double v) {
 #endif
 }
 
-inline runtime::Extended CLocaleStrtold(const std::string& text) {
+// The C library's strtold in the "C" locale, whatever the process's locale is.
+inline long double StrtoldInC(const char* text) {
+#ifdef _WIN32
+  // mingw-w64's own strtold (gdtoa, correctly rounded; the system's C
+  // library has no extended one) reads the process's locale, and the test
+  // programs never change it from "C".
+  return strtold(text, nullptr);
+#else
   static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return ExtendedOf(strtold_l(text.c_str(), nullptr, c));
+  return strtold_l(text, nullptr, c);
+#endif
 }
+
+inline runtime::Extended CLocaleStrtold(const std::string& text) { return ExtendedOf(StrtoldInC(text.c_str())); }
 
 // One unit in the last place below a positive normal value.
 inline runtime::Extended NextDown(runtime::Extended x) {

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#else
 #include <stdlib.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,6 +18,71 @@
 namespace {
 
 using runtime::DecimalSeparatorOf;
+
+#ifdef _WIN32
+
+TEST(DecimalSeparator, FromNamedLocales) {
+  struct Row {
+    const char* locale;
+    char separator;
+  };
+  const Row rows[] = {
+      {"cs-CZ", ','}, {"de-DE", ','}, {"en-US", '.'}, {"en-GB", '.'},
+      {"xx-XX", '.'},  // not known
+      {"cs-CZ\xC3\xA1", '.'},  // not a name at all
+  };
+  for (const Row& r : rows) EXPECT_EQ(DecimalSeparatorOf(r.locale), r.separator) << r.locale;
+}
+
+// The user's value in the registry, set for one test and put back after it.
+class StoredDecimalSymbol {
+ public:
+  StoredDecimalSymbol() { old_ = Read(); }
+  ~StoredDecimalSymbol() {
+    if (old_) Write(*old_);
+    else RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, kValue);
+  }
+  static void Write(const std::wstring& symbol) {
+    RegSetKeyValueW(HKEY_CURRENT_USER, kKey, kValue, REG_SZ, symbol.c_str(),
+                    static_cast<DWORD>((symbol.size() + 1) * sizeof(wchar_t)));
+  }
+
+ private:
+  static std::optional<std::wstring> Read() {
+    wchar_t symbol[64];
+    DWORD bytes = sizeof symbol;
+    if (RegGetValueW(HKEY_CURRENT_USER, kKey, kValue, RRF_RT_REG_SZ, nullptr, symbol, &bytes) != ERROR_SUCCESS)
+      return std::nullopt;
+    return std::wstring(symbol);
+  }
+  static constexpr const wchar_t* kKey = L"Control Panel\\International";
+  static constexpr const wchar_t* kValue = L"sDecimal";
+  std::optional<std::wstring> old_;
+};
+
+// A change of the regional settings is seen by the next call in the same
+// process (Wine's GetLocaleInfoEx would still give the first value it read).
+TEST(DecimalSeparator, FollowsTheUserSettings) {
+  const StoredDecimalSymbol restore;
+  struct Row {
+    const wchar_t* symbol;
+    char separator;
+  };
+  const Row rows[] = {
+      {L",", ','}, {L".", '.'}, {L",", ','}, {L";;", ';'}, {L"\u011B", '\xEC'},  // ě in Windows-1250
+      {L"\u65E5", '.'},                                                                // no single-byte form
+      {L"", '.'},
+  };
+  for (const Row& r : rows) {
+    StoredDecimalSymbol::Write(r.symbol);
+    EXPECT_EQ(runtime::UserDecimalSeparator(), r.separator) << static_cast<int>(r.symbol[0]);
+  }
+}
+
+// The test runs with LANG=cs_CZ.UTF-8: the settings Wine makes from it say ','.
+TEST(DecimalSeparator, UserSettingsOfTheEnvironment) { EXPECT_EQ(runtime::UserDecimalSeparator(), ','); }
+
+#else
 
 // Needs the cs_CZ.UTF-8 and de_DE.UTF-8 locales generated (the test command does it).
 TEST(DecimalSeparator, FromNamedLocales) {
@@ -93,6 +165,8 @@ TEST(DecimalSeparator, RefusesAnUnusableSymbol) {
   EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
   EXPECT_NE(told.find("'.' is used instead"), std::string::npos) << told;
 }
+
+#endif
 
 // The option's check and the settings' check are one: what a number could
 // contain, and blanks that would hide the separator, are refused.

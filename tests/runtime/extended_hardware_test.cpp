@@ -252,11 +252,10 @@ std::int64_t CheckIntegerRoundings(std::uint64_t seed, std::int64_t n) {
   return m.count;
 }
 
-// x * 10^k against glibc's correctly rounded strtold of x's exact decimal
+// x * 10^k against the C library's correctly rounded strtold of x's exact decimal
 // form with k added to its exponent. x's exponent is kept moderate so that
 // its exact decimal form stays short.
 std::int64_t CheckScales(std::uint64_t seed, std::int64_t n) {
-  static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   EdgeOperands g(seed);
   Mismatches m;
   std::string text(1024, '\0');
@@ -276,7 +275,7 @@ std::int64_t CheckScales(std::uint64_t seed, std::int64_t n) {
     const std::string exact(text.data(), static_cast<std::size_t>(length));
     const auto ePos = exact.find('e');
     const std::string shifted = exact.substr(0, ePos + 1) + std::to_string(std::stoll(exact.substr(ePos + 1)) + k);
-    const Extended hardware = ExtendedOf(strtold_l(shifted.c_str(), nullptr, c));
+    const Extended hardware = ExtendedOf(testing_support::StrtoldInC(shifted.c_str()));
     const Extended ours = runtime::ScaleByPowerOfTen(x, k);
     if (!Identical(ours, hardware)) m.Report(Show(x) + " * 10^" + std::to_string(k) + " = " + Show(ours) + ", strtold " + Show(hardware));
   }

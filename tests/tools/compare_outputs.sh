@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # compare_outputs.sh GENERATOR COUNT REFERENCE PROGRAM... 
 # Feeds COUNT generated entries to the sphere-eval REFERENCE and to each
-# PROGRAM (a program may be a command with words, e.g. under an emulator) and
+# PROGRAM (each of the three may be a command with words, e.g. under an emulator) and
 # fails unless every output is byte for byte the reference's.
 set -euo pipefail
 generator=$1 count=$2 reference=$3
 shift 3
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-"$generator" "$count" >"$dir/entries"
+$generator "$count" >"$dir/entries"
 $reference --separator , <"$dir/entries" >"$dir/expected"
 echo "$count entries, $(wc -l <"$dir/expected") output lines from $reference"
 status=0

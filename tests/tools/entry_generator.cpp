@@ -11,6 +11,8 @@
 #include <random>
 #include <string>
 
+#include "tools/process_io.h"
+
 namespace {
 
 class Entries {
@@ -82,6 +84,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: entry-generator COUNT [SEED]\n");
     return 2;
   }
+  tools::UseBinaryStandardStreams();  // LF alone, as sphere-eval reads lines
   const long long count = std::atoll(argv[1]);
   Entries entries(argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 20261215);
   std::string out;

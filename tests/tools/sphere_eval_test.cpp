@@ -1,14 +1,20 @@
 // sphere-eval run as a user would: text in on standard input, lines out.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <process.h>
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -25,21 +31,62 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
-// Runs sphere-eval with `args` (shell words, trusted) and `input` on standard input.
-ToolRun RunTool(const std::string& args, const std::string& input, const std::string& env = "") {
+using Args = std::vector<std::string>;
+
+#ifdef _WIN32
+// SPHERE_EVAL is the program's own path here; cmd.exe runs it.
+constexpr char kSlash = '\\';
+
+std::wstring Wide(const std::string& utf8) {
+  std::wstring out(utf8.size(), L'\0');
+  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(),
+                                    static_cast<int>(out.size()));
+  out.resize(static_cast<std::size_t>(n > 0 ? n : 0));
+  return out;
+}
+
+// The command line, each argument in double quotes (none holds one), run by
+// cmd.exe, which strips one more pair of quotes around the whole.
+int RunCommand(const std::string& program, const Args& args, const std::string& redirections) {
+  std::string line = "\"\"" + program + "\"";
+  for (const std::string& a : args) line += " \"" + a + "\"";
+  line += " " + redirections + "\"";
+  return _wsystem(Wide(line).c_str());
+}
+int ProcessId() { return _getpid(); }
+#else
+constexpr char kSlash = '/';
+
+// The command line for the shell, each argument in single quotes.
+int RunCommand(const std::string& program, const Args& args, const std::string& redirections) {
+  std::string line = program;
+  for (const std::string& a : args) {
+    line += " '";
+    for (const char c : a) line += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    line += "'";
+  }
+  const int status = std::system((line + " " + redirections).c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+int ProcessId() { return ::getpid(); }
+#endif
+
+// Runs sphere-eval with `args` and `input` on standard input; `env` (shell
+// assignments, Linux only) before the command.
+ToolRun RunTool(const Args& args, const std::string& input, const std::string& env = "") {
   // Named after this process, so that runs of the suite side by side never share files.
-  const std::string base = ::testing::TempDir() + "/sphere_eval_" + std::to_string(::getpid());
+  const std::string base = ::testing::TempDir() + kSlash + "sphere_eval_" + std::to_string(ProcessId());
   const std::string in = base + "_in", out = base + "_out", err = base + "_err";
   std::ofstream(in, std::ios::binary) << input;
-  const std::string cmd = env + " " + SPHERE_EVAL + " " + args + " <" + in + " >" + out + " 2>" + err;
-  const int status = std::system(cmd.c_str());
-  ToolRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+  const std::string program = env.empty() ? std::string(SPHERE_EVAL) : env + " " + SPHERE_EVAL;
+  const int code = RunCommand(program, args, "<\"" + in + "\" >\"" + out + "\" 2>\"" + err + "\"");
+  ToolRun run{code, ReadFile(out), ReadFile(err)};
   for (const std::string& file : {in, out, err}) std::remove(file.c_str());
   return run;
 }
 
 TEST(SphereEval, OneClickALine) {
-  const ToolRun r = RunTool("--separator ,", "1\n-3\nabc\n1e400\n0,5");
+  const ToolRun r = RunTool({"--separator", ","}, "1\n-3\nabc\n1e400\n0,5");
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out,
             "message\tObjem koule je 4,18666666666667 metru krychlových.\n"
@@ -71,7 +118,7 @@ TEST(SphereEval, LinesEndOnlyAtLineFeed) {
                    "state\t0x0.00000000007e8p-1022\t0x0p+0\t0x0p+0\n"},
       {"ěš\xFF\n", "error\t'ěš?' is not a valid floating point value.\nstate\t0x0p+0\t0x0p+0\t0x0p+0\n"},
   };
-  for (const Row& row : rows) EXPECT_EQ(RunTool("--separator .", row.input).out, row.out) << row.input;
+  for (const Row& row : rows) EXPECT_EQ(RunTool({"--separator", "."}, row.input).out, row.out) << row.input;
 }
 
 // An echoed entry never carries a raw control character: each answer stays one line.
@@ -89,7 +136,7 @@ TEST(SphereEval, EchoedEntriesHaveTheirControlsEscaped) {
       {"ě\\x\n", "ě\\x"},  // a backslash itself stays as it is
   };
   for (const Row& r : rows) {
-    const ToolRun run = RunTool("--separator .", r.input);
+    const ToolRun run = RunTool({"--separator", "."}, r.input);
     EXPECT_EQ(run.out, "error\t'" + r.shown + "' is not a valid floating point value.\nstate\t0x0p+0\t0x0p+0\t0x0p+0\n")
         << testing::PrintToString(r.input);
   }
@@ -98,33 +145,42 @@ TEST(SphereEval, EchoedEntriesHaveTheirControlsEscaped) {
 TEST(SphereEval, SeparatorFromOptionOrLocale) {
   const std::string point = "message\tObjem koule je 65.4166666666667 metru";
   const std::string comma = "message\tObjem koule je 65,4166666666667 metru";
-  EXPECT_EQ(RunTool("--separator .", "2.5\n").out.rfind(point, 0), 0u);
-  EXPECT_EQ(RunTool("--separator ,", "2,5\n", "LC_ALL=C").out.rfind(comma, 0), 0u);
-  EXPECT_EQ(RunTool("", "2,5\n", "LC_ALL=cs_CZ.UTF-8").out.rfind(comma, 0), 0u);
-  EXPECT_EQ(RunTool("", "2.5\n", "LC_ALL=C").out.rfind(point, 0), 0u);
+  EXPECT_EQ(RunTool({"--separator", "."}, "2.5\n").out.rfind(point, 0), 0u);
+#ifdef _WIN32
+  EXPECT_EQ(RunTool({"--separator", ","}, "2,5\n").out.rfind(comma, 0), 0u);
+  // The user's settings: the suite runs with LANG=cs_CZ.UTF-8, which Wine makes Czech ones.
+  EXPECT_EQ(RunTool({}, "2,5\n").out.rfind(comma, 0), 0u);
+  EXPECT_NE(RunTool({}, "2,5\n").out.find("state\t0x1.4p+1\t"), std::string::npos);
+#else
+  EXPECT_EQ(RunTool({"--separator", ","}, "2,5\n", "LC_ALL=C").out.rfind(comma, 0), 0u);
+  EXPECT_EQ(RunTool({}, "2,5\n", "LC_ALL=cs_CZ.UTF-8").out.rfind(comma, 0), 0u);
+  EXPECT_EQ(RunTool({}, "2.5\n", "LC_ALL=C").out.rfind(point, 0), 0u);
   // The state line is the C locale's "%a" whatever the user's locale.
-  EXPECT_NE(RunTool("", "2,5\n", "LC_ALL=cs_CZ.UTF-8").out.find("state\t0x1.4p+1\t"), std::string::npos);
+  EXPECT_NE(RunTool({}, "2,5\n", "LC_ALL=cs_CZ.UTF-8").out.find("state\t0x1.4p+1\t"), std::string::npos);
+#endif
 }
 
 TEST(SphereEval, BadOptionsExitWithTwo) {
-  const char* rows[] = {"--separator", "--separator ab", "--separator '日'", "--bogus", "x",
-                        // separators that would make entries ambiguous or invisible
-                        "--separator 1", "--separator 0", "--separator e", "--separator E", "--separator +",
-                        "--separator -", "--separator ' '", "--separator \"$(printf '\\t')\"",
-                        "--separator \"$(printf '\\001')\"", "--separator \"$(printf '\\177')\"",
-                        // blanks that do not look like one
-                        "--separator \"$(printf '\\302\\240')\"", "--separator \"$(printf '\\302\\255')\"",
-                        // given twice
-                        "--separator , --separator ,", "--separator , --separator ."};
-  for (const char* args : rows) {
+  const Args rows[] = {{"--separator"}, {"--separator", "ab"}, {"--separator", "日"}, {"--bogus"}, {"x"},
+                       // separators that would make entries ambiguous or invisible
+                       {"--separator", "1"}, {"--separator", "0"}, {"--separator", "e"}, {"--separator", "E"},
+                       {"--separator", "+"}, {"--separator", "-"}, {"--separator", " "}, {"--separator", "\t"},
+                       {"--separator", "\001"}, {"--separator", "\177"},
+                       // blanks that do not look like one
+                       {"--separator", "\302\240"}, {"--separator", "\302\255"},
+                       // given twice
+                       {"--separator", ",", "--separator", ","}, {"--separator", ",", "--separator", "."}};
+  for (const Args& args : rows) {
+    const std::string shown = args.empty() ? "" : args.back();
     const ToolRun r = RunTool(args, "1\n");
-    EXPECT_EQ(r.exitCode, 2) << args;
-    EXPECT_EQ(r.out, "") << args;
-    EXPECT_NE(r.err.find("usage"), std::string::npos) << args;
+    EXPECT_EQ(r.exitCode, 2) << shown;
+    EXPECT_EQ(r.out, "") << shown;
+    EXPECT_NE(r.err.find("usage"), std::string::npos) << shown;
   }
-  EXPECT_EQ(RunTool("--separator 'ě'", "2ě5\n").exitCode, 0);
+  EXPECT_EQ(RunTool({"--separator", "ě"}, "2ě5\n").exitCode, 0);
 }
 
+#ifndef _WIN32
 // Output that cannot be written and input that cannot be read are errors, not a quiet success.
 TEST(SphereEval, InputAndOutputErrorsExitWithOne) {
   struct Row {
@@ -185,9 +241,11 @@ TEST(SphereEval, AnswersEachLineBeforeReadingTheNext) {
   EXPECT_TRUE(WIFEXITED(status)) << status;
 }
 
+#endif
+
 TEST(SphereEval, TenMegabyteLine) {
   std::string big(10u << 20, '7');
-  const ToolRun r = RunTool("--separator ,", big + "\n" + std::string(10u << 20, ' ') + "3\n");
+  const ToolRun r = RunTool({"--separator", ","}, big + "\n" + std::string(10u << 20, ' ') + "3\n");
   EXPECT_EQ(r.exitCode, 0);
   const std::string prefix = "error\t'" + big + "' is not a valid floating point value.\n";
   ASSERT_GE(r.out.size(), prefix.size());
