@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/forms/form.h"
+#include "platform/forms/qt/form.h"
 #include "platform/runtime/exceptions.h"
 
 namespace forms {

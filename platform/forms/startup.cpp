@@ -1,0 +1,56 @@
+#include "platform/forms/startup.h"
+
+#include <cstdio>
+#include <exception>
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "platform/runtime/charset.h"
+
+namespace forms {
+namespace {
+
+constexpr int kStartupFailed = 1;
+
+// The program's file name: after the last '/' (or '\' on Windows).
+std::string_view BaseName(std::string_view path) {
+#ifdef _WIN32
+  const auto slash = path.find_last_of("/\\");
+#else
+  const auto slash = path.rfind('/');
+#endif
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+int Report(std::string_view program, std::string_view message) {
+  std::string line(program);
+  line += ": ";
+  line += message;
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  return kStartupFailed;
+}
+
+}  // namespace
+
+int StartProgram(const char* programPath, const std::function<int()>& entry) {
+  const std::string_view program = BaseName(programPath != nullptr ? programPath : "");
+  try {
+    // Without a display a toolkit may abort: say what is missing instead.
+    if (const auto missing = WhyNoWindows()) return Report(program, *missing);
+    return RunWithApplication(programPath, entry);
+  } catch (const StartupError& e) {
+    return Report(program, e.Message());
+  } catch (const runtime::Exception& e) {  // the program's own errors are Windows-1250
+    return Report(program, runtime::Cp1250ToUtf8(e.Message()));
+  } catch (const std::bad_alloc&) {
+    return Report(program, "out of memory");
+  } catch (const std::exception& e) {
+    return Report(program, e.what());
+  } catch (...) {
+    return Report(program, "start-up failed");
+  }
+}
+
+}  // namespace forms
