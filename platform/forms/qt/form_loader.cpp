@@ -1,4 +1,4 @@
-#include "platform/forms/form_loader.h"
+#include "platform/forms/qt/form_loader.h"
 
 #include <QFontMetrics>
 #include <QPalette>
@@ -7,12 +7,12 @@
 #include <cmath>
 #include <map>
 
-#include "platform/forms/application.h"
-#include "platform/forms/controls.h"
-#include "platform/forms/font_choice.h"
-#include "platform/forms/form.h"
 #include "platform/forms/form_check.h"
-#include "platform/forms/keyboard_policy.h"
+#include "platform/forms/qt/application.h"
+#include "platform/forms/qt/controls.h"
+#include "platform/forms/qt/font_choice.h"
+#include "platform/forms/qt/form.h"
+#include "platform/forms/qt/keyboard_policy.h"
 
 namespace forms {
 namespace {
