@@ -18,7 +18,6 @@
 #include <functional>
 #include <random>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "calc/constants.h"
@@ -46,13 +45,8 @@ struct InputSet {
 };
 
 // The same value as the x87's long double, for the printers of the wide set.
-long double LongDoubleOf(Extended x) {
-  if constexpr (std::is_same_v<Extended, runtime::X87Extended>) {
-    return x.Value();
-  } else {
-    return runtime::X87Extended::FromSoft(x).Value();
-  }
-}
+[[maybe_unused]] long double LongDoubleOf(runtime::SoftExtended x) { return runtime::X87Extended::FromSoft(x).Value(); }
+[[maybe_unused]] long double LongDoubleOf(runtime::X87Extended x) { return x.Value(); }  // the x87 build's own
 
 InputSet WithReferenceValues(InputSet set) {
   for (const Extended v : set.values) {
