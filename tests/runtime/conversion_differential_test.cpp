@@ -17,6 +17,7 @@
 #include "platform/runtime/decimal_scale.h"
 #include "platform/runtime/float_to_text.h"
 #include "platform/runtime/text_to_float.h"
+#include "platform/runtime/wide_integer.h"
 #include "tests/runtime/conversions_for_tests.h"
 
 namespace {
@@ -161,17 +162,21 @@ TEST(ScaleDifferential, ExactQuotients) {
 // that for the t that puts the rounding bit there the rest is half plus or minus
 // 1 / (2 * 5^n). For n near 27 that is within the products' margin of error,
 // and only the exact path can tell.
+// a * b modulo m on two words (32-bit targets have no 128-bit integer).
+std::uint64_t MultiplyModulo(std::uint64_t a, std::uint64_t b, std::uint64_t m) {
+  return runtime::Divide(runtime::Multiply(a, b), m).remainder;
+}
+
 TEST(ScaleDifferential, QuotientsNextToHalfway) {
   std::mt19937_64 rng(107);
   Differences d;
-  using Wide = unsigned __int128;
   for (std::int64_t n = 20; n <= 27; ++n) {
     const std::uint64_t five = PowerOfFive(n);
     const std::uint64_t halfInverse = (five + 1) / 2;  // 2 * halfInverse = 1 modulo 5^n
     std::uint64_t inverse = 1;                          // of 2^t modulo 5^n
-    for (int t = 0; t < 128; ++t, inverse = static_cast<std::uint64_t>(Wide{inverse} * halfInverse % five)) {
+    for (int t = 0; t < 128; ++t, inverse = MultiplyModulo(inverse, halfInverse, five)) {
       for (const std::uint64_t target : {(five + 1) / 2, (five - 1) / 2}) {
-        const auto w0 = static_cast<std::uint64_t>(Wide{target} * inverse % five);
+        const std::uint64_t w0 = MultiplyModulo(target, inverse, five);
         for (int j = 0; j < 8 / kShare + 1; ++j) {
           const std::uint64_t w = w0 + (rng() % (~std::uint64_t{0} / five)) * five;
           for (const std::uint64_t v : {w - 1, w, w + 1}) d.Scale(v, -n);
@@ -190,11 +195,11 @@ TEST(ScaleDifferential, TiesAndNearTies) {
     const std::int64_t k = Uniform(rng, 1, 27);
     const std::uint64_t five = PowerOfFive(k);
     // An odd 65-bit multiple of 5^k: 2^64 + r with r chosen so that 5^k divides it.
-    const auto top = static_cast<unsigned __int128>(1) << 64;
-    unsigned __int128 n = top + (static_cast<unsigned __int128>(rng()) % (top - five));
-    n -= n % five;
-    if (n % 2 == 0) n += five;  // five is odd: the next multiple is odd
-    const auto w = static_cast<std::uint64_t>(n / five);
+    // 2^64 - five is the 64-bit word 0 - five.
+    runtime::U128 n{1, rng() % (std::uint64_t{0} - five)};
+    n = runtime::Subtract(n, {0, runtime::Divide(n, five).remainder});
+    if (n.lo % 2 == 0) n = runtime::Add(n, {0, five});  // five is odd: the next multiple is odd
+    const std::uint64_t w = runtime::Divide(n, five).quotient.lo;
     const int shift = static_cast<int>(rng() % 4);  // the same tie with trailing zeros in w
     if (w >> (64 - shift - 1) != 0 && shift > 0) continue;
     for (const std::uint64_t v : {w - 1, w, w + 1}) d.Scale(v << shift, k);

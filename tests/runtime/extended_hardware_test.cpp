@@ -338,15 +338,35 @@ TEST_F(ExtendedAgainstX87, EveryOperationAgrees) {
   }
 }
 
-// The planted fault: with the x87 (and strtold, which follows the rounding
+// Whether the C library's strtold rounds in the current rounding mode (glibc's
+// does; mingw-w64's always rounds to nearest): 0.1's extended significand
+// ends in ...CCC|CCC..., so nearest rounds up and toward zero does not.
+bool StrtoldFollowsRoundingMode() {
+  const int mode = std::fegetround();
+  std::fesetround(FE_TONEAREST);
+  const long double nearest = testing_support::StrtoldInC("0.1");
+  std::fesetround(FE_TOWARDZERO);
+  const long double towardZero = testing_support::StrtoldInC("0.1");
+  std::fesetround(mode);
+  return nearest != towardZero;
+}
+
+// The planted fault: with the x87 (and strtold, where it follows the rounding
 // mode) rounding toward zero, every rounding operation must show mismatches.
 TEST_F(ExtendedAgainstX87, PlantedRoundingFaultIsCaught) {
+  // The scales are checked against strtold alone: only a strtold that
+  // follows the mode can plant the fault there.
+  const bool scalesCanFail = StrtoldFollowsRoundingMode();
+#ifdef __GLIBC__
+  EXPECT_TRUE(scalesCanFail) << "glibc's strtold follows the rounding mode";
+#endif
   std::fesetround(FE_TOWARDZERO);
   const std::uint16_t word = runtime::X87ControlWord();
   runtime::SetX87ControlWord(static_cast<std::uint16_t>((word & ~runtime::kRoundingMask) | 0x0C00));
   gMismatchesFail = false;
   for (const Operation& op : kOperations) {
     if (std::string(op.name) == "comparisons and widening") continue;  // nothing rounds there
+    if (std::string(op.name) == "scales by 10^k" && !scalesCanFail) continue;
     EXPECT_GT(op.check(7, 20000 * op.share / 1000), 0) << op.name << ": rounding toward zero went unnoticed";
   }
   gMismatchesFail = true;
