@@ -86,7 +86,10 @@ int Form() {
               (style & WS_THICKFRAME) != 0, IsWindowEnabled(form) != 0);
   const HWND owner = GetWindow(form, GW_OWNER);
   std::printf("owner %s \"%s\"\n", owner ? ClassOf(owner).c_str() : "none", owner ? Utf8(Text(owner)).c_str() : "");
-  std::printf("owner_icon %d\n", owner != nullptr && SendMessageW(owner, WM_GETICON, ICON_BIG, 0) != 0);
+  // The icons the taskbar entry shows: the window's, else its class's.
+  const bool big = owner != nullptr && (SendMessageW(owner, WM_GETICON, ICON_BIG, 0) != 0 || GetClassLongPtrW(owner, GCLP_HICON) != 0);
+  const bool small = owner != nullptr && (SendMessageW(owner, WM_GETICON, ICON_SMALL, 0) != 0 || GetClassLongPtrW(owner, GCLP_HICONSM) != 0);
+  std::printf("owner_icon %d %d\n", big, small);
   for (HWND c : Children(form)) {
     GetWindowRect(c, &r);
     MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&r), 2);
