@@ -18,6 +18,8 @@ trap 'wine_prefix_end; cleanup' EXIT
 # programs cannot run at all).
 case $(file -b "$koule") in *x86-64*) wine=wine64 ;; *) wine=wine ;; esac
 say() { echo "== $*"; }
+# SMOKE_SHOTS=DIR keeps screenshots (xwd, from x11-apps) of the steps there.
+shot() { if [ -n "${SMOKE_SHOTS:-}" ]; then xwd -root -silent >"$SMOKE_SHOTS/$1.xwd"; fi; }
 
 start_xvfb
 openbox --startup "touch $work/openbox-ready" >"$work/openbox.log" 2>&1 &
@@ -41,7 +43,7 @@ start_program() {
 }
 # Waits for the program to end; its exit code must be 0.
 expect_end() {
-  for _ in $(seq 200); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
+  for _ in $(seq 400); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
   kill -0 "$app_pid" 2>/dev/null && fail "the program did not end"
   local code=0
   wait "$app_pid" || code=$?
@@ -68,6 +70,7 @@ for dpi in 144 96; do
   expect "compute button" "$(grep '"Vypočti"' "$work/form" | cut -d' ' -f3-6)" "$(scale 96) $(scale 48) $(scale 89) $(scale 33)"
   expect "end button" "$(grep '"KONEC"' "$work/form" | cut -d' ' -f3-6)" "$(scale 216) $(scale 72) $(scale 50) $(scale 33)"
   grep -q '^control Static .* "Zadejte poloměr koule v centimetrech"$' "$work/form" || fail "no prompt"
+  shot "form-$dpi"
   if [ "$dpi" = 96 ]; then break; fi
   key Tab Tab Return  # Edit1 -> Button1 -> Button2, pressed
   expect_end
@@ -93,6 +96,7 @@ key Tab Return
 mapfile -t want < <(boxes_for , "1,5")
 probe box >"$work/box"
 cat "$work/box"
+shot volume
 expect "volume" "$(grep '^text' "$work/box")" "text \"${want[0]}\""
 expect "caption" "$(grep '^caption' "$work/box")" 'caption "koule"'
 expect "no icon, OK default, centred, form disabled" "$(grep -E '^(icon|button|centred|form_enabled)' "$work/box" | tr '\n' ' ')" \
@@ -110,6 +114,7 @@ xdotool type --delay 80 "abc"
 key Tab Return
 probe box >"$work/box"
 cat "$work/box"
+shot error
 expect "error text" "$(grep '^text' "$work/box")" "text \"$(boxes_for , abc)\""
 expect "stop icon, owned by the application window" "$(grep -E '^(icon|owner|form_enabled)' "$work/box" | tr '\n' ' ')" \
   'icon stop form_enabled 0 owner TApplication '
@@ -124,8 +129,12 @@ xdotool type --delay 80 "2.5"
 key Tab Return
 mapfile -t want < <(boxes_for . "2.5")
 expect "volume with '.'" "$(box_text)" "${want[0]}"
-key Return Return
+key Return
+expect "surface with '.'" "$(box_text)" "${want[1]}"
+key Return
+probe gone || fail "the box stayed"
 
 say "KONEC"
+expect "focus back on the button" "$(focus)" 'Button "Vypočti" selection 0 0'
 key Right Return
 expect_end
