@@ -64,9 +64,9 @@ TApplication::TApplication() {
   runtime::SetFloatingPointEnvironment();
   Application = this;
   title_ = native::WideFromCp1250(runtime::ApplicationTitle());
-  ReadSettings();
   icon_ = LoadMainIcon(GetSystemMetrics(SM_CXICON));
   smallIcon_ = LoadMainIcon(GetSystemMetrics(SM_CXSMICON));
+  ReadSettings();
 
   WNDCLASSEXW type{};
   type.cbSize = sizeof type;

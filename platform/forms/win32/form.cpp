@@ -270,6 +270,8 @@ struct FormBuilder {
   }
 };
 
+TForm::TForm() = default;
+
 TForm::~TForm() {
   if (handle_ != nullptr) {
     SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
@@ -323,7 +325,7 @@ bool HandleFormKey(const MSG& message) {
   const HWND parent = GetParent(message.hwnd);
   if (parent == nullptr) return false;
   // Only our forms' windows: other windows keep their user data for themselves.
-  if (GetClassLongPtrW(parent, GCLP_WNDPROC) != reinterpret_cast<LONG_PTR>(FormProc)) return false;
+  if (static_cast<ULONG_PTR>(GetClassLongPtrW(parent, GCLP_WNDPROC)) != reinterpret_cast<ULONG_PTR>(FormProc)) return false;
   TForm* form = FormOf(parent);
   if (form == nullptr || form->Handle() != parent) return false;
   TForm::Native& n = form->Internals();
