@@ -1,11 +1,43 @@
 #include "platform/forms/form_check.h"
 
 #include <algorithm>
+#include <set>
+
+#include "platform/runtime/charset.h"
 
 namespace forms::detail {
 namespace {
 
 using Kind = DescriptionValue::Kind;
+
+// The sane range of each integer property, in pixels at the designed density
+// unless said otherwise.
+struct Range {
+  long long min, max;
+};
+// A window's place on the desktop: a desktop of several 8K screens side by
+// side stays inside; 100000 was off every screen.
+constexpr Range kScreenPosition = {-16384, 16384};
+// The client area: a 4K screen at twice the designed density is 3840/2 = 1920
+// wide; 4096 leaves room and keeps the window below the window system's
+// 32767 limit after scaling by the text height (at most 72/8 = 9 times).
+constexpr Range kClientSize = {1, 4096};
+// A control's place and size inside the client area, which may hang over its edge.
+constexpr Range kControlPosition = {-4096, 4096};
+constexpr Range kControlSize = {0, 4096};
+// Negative: the character height in pixels; positive: the cell height; 0: the
+// default. 1 to 128 pixels covers every readable text (±100000 drew empty boxes).
+constexpr Range kFontHeight = {-128, 128};
+// The designed density: 72 (a printer's point) to 480 (five times 96).
+constexpr Range kPixelsPerInch = {72, 480};
+// The designed text height that scales the layout: from 8 pixels (smaller is
+// unreadable; 1 made a 32767-pixel window) to 72.
+constexpr Range kTextHeight = {8, 72};
+constexpr Range kTabOrder = {0, kMaxControls};
+// A font's name is at most 31 bytes where fonts are named by the system.
+constexpr std::size_t kMaxFontNameBytes = 31;
+// Captions and an entry's starting text.
+constexpr std::size_t kMaxTextBytes = kMaxStringBytes;
 
 class Checker {
  public:
@@ -17,9 +49,11 @@ class Checker {
     if (p.value.kind != kind)
       Fail(resource_, p.line, p.name + " takes " + names[static_cast<int>(kind)]);
   }
-  int Int(const DescriptionProperty& p, long long min = -kMaxCoordinate) const {
+  int Int(const DescriptionProperty& p, Range range) const {
     Expect(p, Kind::Integer);
-    if (p.value.integer < min) Fail(resource_, p.line, p.name + " must be at least " + std::to_string(min));
+    if (p.value.integer < range.min || p.value.integer > range.max)
+      Fail(resource_, p.line, p.name + " = " + std::to_string(p.value.integer) + " is out of range (" +
+                                  std::to_string(range.min) + " to " + std::to_string(range.max) + ")");
     return static_cast<int>(p.value.integer);
   }
   std::string OneOf(const DescriptionProperty& p, const std::vector<std::string>& allowed) const {
@@ -35,9 +69,23 @@ class Checker {
       Fail(resource_, p.line, "unknown colour " + p.value.text);
     return p.value.text;
   }
-  std::string String(const DescriptionProperty& p) const {
+  // Text the program shows: UTF-8 of characters that Windows-1250 has (the
+  // program's own character set), none of them a control character.
+  std::string String(const DescriptionProperty& p, std::size_t maxBytes = kMaxTextBytes) const {
     Expect(p, Kind::String);
-    return p.value.text;
+    const std::string& text = p.value.text;
+    const auto fail = [&](const std::string& why) { Fail(resource_, p.line, p.name + " = " + Quote(text) + ": " + why); };
+    if (text.size() > maxBytes) fail("longer than " + std::to_string(maxBytes) + " bytes");
+    for (std::string_view rest = text; !rest.empty();) {
+      const runtime::Utf8Character c = runtime::DecodeUtf8(rest);
+      if (c.codePoint == runtime::kMalformedUtf8) fail("not UTF-8");
+      if (c.codePoint < 0x20 || (c.codePoint >= 0x7F && c.codePoint <= 0x9F)) fail("a control character");
+      const runtime::Cp1250String converted = runtime::Utf8ToCp1250(rest.substr(0, c.length));
+      if (converted.size() != 1 || (converted == "?" && c.codePoint != '?'))
+        fail("a character without a Windows-1250 form");
+      rest.remove_prefix(c.length);
+    }
+    return text;
   }
   bool Bool(const DescriptionProperty& p) const { return OneOf(p, {"True", "False"}) == "True"; }
 
@@ -46,20 +94,20 @@ class Checker {
       Fail(resource_, root.line, "describes " + root.className + ", not " + formClass);
     FormSettings s;
     for (const auto& p : root.properties) {
-      if (p.name == "Left") s.left = Int(p);
-      else if (p.name == "Top") s.top = Int(p);
+      if (p.name == "Left") s.left = Int(p, kScreenPosition);
+      else if (p.name == "Top") s.top = Int(p, kScreenPosition);
       else if (p.name == "BorderStyle") s.borderStyle = OneOf(p, {"bsNone", "bsSingle", "bsSizeable", "bsDialog"});
       else if (p.name == "Caption") s.caption = String(p);
-      else if (p.name == "ClientWidth") s.clientWidth = Int(p, 0);
-      else if (p.name == "ClientHeight") s.clientHeight = Int(p, 0);
+      else if (p.name == "ClientWidth") s.clientWidth = Int(p, kClientSize);
+      else if (p.name == "ClientHeight") s.clientHeight = Int(p, kClientSize);
       else if (p.name == "Color") s.color = Color(p);
-      else if (p.name == "Font.Name") s.fontName = String(p);
-      else if (p.name == "Font.Height") s.fontHeight = Int(p);
+      else if (p.name == "Font.Name") s.fontName = String(p, kMaxFontNameBytes);
+      else if (p.name == "Font.Height") s.fontHeight = Int(p, kFontHeight);
       else if (p.name == "Font.Style") s.fontStyle = Styles(p);
       else if (p.name == "Font.Charset") OneOf(p, {"DEFAULT_CHARSET", "ANSI_CHARSET", "EASTEUROPE_CHARSET"});
       else if (p.name == "Font.Color") s.fontColor = Color(p);
-      else if (p.name == "PixelsPerInch") s.pixelsPerInch = Int(p, 1);
-      else if (p.name == "TextHeight") s.textHeight = Int(p, 1);
+      else if (p.name == "PixelsPerInch") s.pixelsPerInch = Int(p, kPixelsPerInch);
+      else if (p.name == "TextHeight") s.textHeight = Int(p, kTextHeight);
       else if (p.name == "OldCreateOrder") Bool(p);
       else Fail(resource_, p.line, root.className + " has no property " + p.name);
     }
@@ -68,9 +116,10 @@ class Checker {
 
   std::vector<std::string> Styles(const DescriptionProperty& p) const {
     Expect(p, Kind::Set);
-    for (const auto& item : p.value.items) {
-      if (item != "fsBold" && item != "fsItalic" && item != "fsUnderline" && item != "fsStrikeOut")
-        Fail(resource_, p.line, item + " is not a font style");
+    for (auto item = p.value.items.begin(); item != p.value.items.end(); ++item) {
+      if (*item != "fsBold" && *item != "fsItalic" && *item != "fsUnderline" && *item != "fsStrikeOut")
+        Fail(resource_, p.line, *item + " is not a font style");
+      if (std::find(p.value.items.begin(), item, *item) != item) Fail(resource_, p.line, *item + " is in " + p.name + " twice");
     }
     return p.value.items;
   }
@@ -86,13 +135,13 @@ class Checker {
     c.field = FindField(o);
     const bool label = o.className == "TLabel", edit = o.className == "TEdit", button = o.className == "TButton";
     for (const auto& p : o.properties) {
-      if (p.name == "Left") c.left = Int(p);
-      else if (p.name == "Top") c.top = Int(p);
-      else if (p.name == "Width") c.width = Int(p, 0);
-      else if (p.name == "Height") c.height = Int(p, 0);
+      if (p.name == "Left") c.left = Int(p, kControlPosition);
+      else if (p.name == "Top") c.top = Int(p, kControlPosition);
+      else if (p.name == "Width") c.width = Int(p, kControlSize);
+      else if (p.name == "Height") c.height = Int(p, kControlSize);
       else if (p.name == "Caption" && (label || button)) c.caption = String(p);
       else if (p.name == "Text" && edit) c.text = String(p);
-      else if (p.name == "TabOrder" && (edit || button)) c.tabOrder = Int(p, 0);
+      else if (p.name == "TabOrder" && (edit || button)) c.tabOrder = Int(p, kTabOrder);
       else if (p.name == "OnClick" && button) c.onClick = FindMethod(p);
       else Fail(resource_, p.line, o.className + " has no property " + p.name);
     }
@@ -149,11 +198,9 @@ CheckedForm CheckDescription(std::string_view resource, const DescriptionObject&
   CheckedForm checked;
   checked.name = root.name;
   checked.settings = checker.CheckForm(root, formClass);
-  std::vector<std::string> names = {root.name};
+  std::set<std::string, std::less<>> names = {root.name};
   for (const auto& child : root.children) {
-    if (std::find(names.begin(), names.end(), child.name) != names.end())
-      Fail(resource, child.line, "a second object named " + child.name);
-    names.push_back(child.name);
+    if (!names.insert(child.name).second) Fail(resource, child.line, "a second object named " + child.name);
     checked.controls.push_back(checker.CheckControl(child));
   }
   checker.CheckEverythingPublishedIsBound(checked.controls);

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cstdlib>
 #include <functional>
 #include <map>
 
+#include "platform/runtime/terminal_text.h"
+
 namespace forms::detail {
+
+std::string Quote(std::string_view text) { return "'" + runtime::TerminalText(text, 48) + "'"; }
 
 void Fail(std::string_view resource, int line, const std::string& what) {
   throw FormError(std::string(resource) + " line " + std::to_string(line) + ": " + what);
@@ -17,7 +20,6 @@ namespace {
 
 using Kind = DescriptionValue::Kind;
 
-constexpr int kMaxNesting = 16;
 
 std::string_view Trim(std::string_view s) {
   const auto first = s.find_first_not_of(" \t\r");
@@ -35,7 +37,12 @@ bool IsIdentifier(std::string_view s, bool dotted = false) {
 class Parser {
  public:
   Parser(std::string_view resource, std::string_view text) : resource_(resource) {
+    if (text.size() > kMaxDescriptionBytes)
+      Fail(resource_, 1, "the description is larger than " + std::to_string(kMaxDescriptionBytes) + " bytes");
     if (text.starts_with(kUtf8Bom)) text.remove_prefix(kUtf8Bom.size());  // editors may write one
+    using namespace std::string_view_literals;
+    if (text.starts_with("\xFF\xFE\0\0"sv) || text.starts_with("\0\0\xFE\xFF"sv))
+      Fail(resource_, 1, "the description is UTF-32; it must be UTF-8");
     if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))
       Fail(resource_, 1, "the description is UTF-16; it must be UTF-8");
     for (std::size_t start = 0; start <= text.size();) {
@@ -69,6 +76,8 @@ class Parser {
     std::string_view header = lines_[next_++];
     if (header.substr(0, 7) != "object ") Fail(resource_, line, "expected 'object Name: Class'");
     if (depth > kMaxNesting) Fail(resource_, line, "objects nested too deep");
+    if (depth > 0 && ++controls_ > kMaxControls)
+      Fail(resource_, line, "more than " + std::to_string(kMaxControls) + " controls");
     header.remove_prefix(7);
     const auto colon = header.find(':');
     if (colon == std::string_view::npos) Fail(resource_, line, "expected 'object Name: Class'");
@@ -78,6 +87,9 @@ class Parser {
     object.line = line;
     if (!IsIdentifier(object.name) || !IsIdentifier(object.className))
       Fail(resource_, line, "expected 'object Name: Class'");
+    if (object.name.size() > kMaxNameBytes) Fail(resource_, line, "the name " + Quote(object.name) + " is too long");
+    if (object.className.size() > kMaxNameBytes)
+      Fail(resource_, line, "the class name " + Quote(object.className) + " is too long");
 
     const std::size_t indent = indents_[next_ - 1];
     std::map<std::string, int, std::less<>> seen;  // property name -> its line
@@ -118,7 +130,8 @@ class Parser {
     DescriptionProperty p;
     p.line = line;
     p.name = Trim(text.substr(0, equals));
-    if (!IsIdentifier(p.name, true)) Fail(resource_, line, "'" + p.name + "' is not a property name");
+    if (!IsIdentifier(p.name, true) || p.name.size() > kMaxNameBytes)
+      Fail(resource_, line, Quote(p.name) + " is not a property name");
     p.value = ParseValue(Trim(text.substr(equals + 1)), line);
     return p;
   }
@@ -131,6 +144,8 @@ class Parser {
       std::size_t i = 1;
       for (;; ++i) {
         if (i >= v.size()) Fail(resource_, line, "unterminated string");
+        if (value.text.size() >= kMaxStringBytes)
+          Fail(resource_, line, "a string longer than " + std::to_string(kMaxStringBytes) + " bytes");
         if (v[i] != '\'') {
           value.text += v[i];
         } else if (i + 1 < v.size() && v[i + 1] == '\'') {
@@ -150,19 +165,22 @@ class Parser {
         if (comma == std::string_view::npos) comma = inner.size();
         const std::string_view item = Trim(inner.substr(start, comma - start));
         if (!IsIdentifier(item)) Fail(resource_, line, "a set holds identifiers only");
+        if (value.items.size() == kMaxSetItems)
+          Fail(resource_, line, "a set of more than " + std::to_string(kMaxSetItems) + " items");
         value.items.emplace_back(item);
         start = comma + 1;
       }
     } else if (v.front() == '-' || std::isdigit(static_cast<unsigned char>(v.front()))) {
       value.kind = Kind::Integer;
       const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value.integer);
-      if (ec != std::errc() || end != v.data() + v.size() || std::llabs(value.integer) > kMaxCoordinate)
-        Fail(resource_, line, "'" + std::string(v) + "' is not an integer in range");
+      // Each property checks its own range; here only what a 64-bit integer holds.
+      if (ec != std::errc() || end != v.data() + v.size()) Fail(resource_, line, Quote(v) + " is not an integer in range");
     } else if (IsIdentifier(v)) {
+      if (v.size() > kMaxNameBytes) Fail(resource_, line, "the identifier " + Quote(v) + " is too long");
       value.kind = Kind::Identifier;
       value.text = v;
     } else {
-      Fail(resource_, line, "'" + std::string(v) + "' is not a value");
+      Fail(resource_, line, Quote(v) + " is not a value");
     }
     return value;
   }
@@ -173,6 +191,7 @@ class Parser {
   std::vector<std::string_view> lines_;
   std::vector<std::size_t> indents_;  // of each line, as written
   std::size_t next_ = 0;
+  int controls_ = 0;
   // The first object closed by an 'end' indented unlike its own header.
   int misclosedLine_ = 0;
   std::string misclosedName_;

@@ -56,6 +56,32 @@ const char* kGood = R"(object Test1: TTestForm
 end
 )";
 
+// Loading `text` fails with `message` and leaves the form untouched.
+void ExpectRefusedWith(const std::string& name, const std::string& text, const std::string& message) {
+  {
+    TTestForm form;
+    const QString titleBefore = form.windowTitle();
+    try {
+      LoadForm(form, "TEST", text);
+      ADD_FAILURE() << name << ": loaded";
+    } catch (const FormError& e) {
+      EXPECT_EQ(e.Message(), message) << name;
+    }
+    // Nothing half-built: no controls, no fields, no properties applied.
+    EXPECT_TRUE(form.findChildren<QWidget*>().isEmpty()) << name;
+    EXPECT_EQ(form.Edit1, nullptr) << name;
+    EXPECT_EQ(form.windowTitle(), titleBefore) << name;
+  }
+}
+
+struct StringRow {
+  std::string name, text, message;
+};
+template <class Rows>
+void ExpectRefused(const Rows& rows) {
+  for (const auto& r : rows) ExpectRefusedWith(r.name, r.text, r.message);
+}
+
 TEST(FormLoader, BuildsAndBindsAGoodDescription) {
   TTestForm form;
   LoadForm(form, "TEST", kGood);
@@ -138,7 +164,7 @@ TEST(FormLoader, RefusesBrokenDescriptionsNamingTheLine) {
       {"control in a control", "object T: TTestForm\n object B: TButton\n  object C: TLabel\n  end\n end\nend\n",
        "TEST line 3: TButton cannot hold controls"},
       {"negative width", "object T: TTestForm\n object B: TButton\n  Width = -5\n end\nend\n",
-       "TEST line 3: Width must be at least 0"},
+       "TEST line 3: Width = -5 is out of range (0 to 4096)"},
       // The object whose 'end' is missing is named, not the form that ran out of lines.
       {"inner end missing", "object T: TTestForm\n  object Edit1: TEdit\n    Left = 1\nend\n",
        "TEST line 2: object Edit1 has no 'end'"},
@@ -162,20 +188,77 @@ TEST(FormLoader, RefusesBrokenDescriptionsNamingTheLine) {
        "object T: TTestForm\n object Edit1: TEdit\n end\n object Button1: TButton\n end\nend\n",
        "TEST: no event is bound to the published handler Button1Click"},
   };
-  for (const Row& r : rows) {
-    TTestForm form;
-    const QString titleBefore = form.windowTitle();
-    try {
-      LoadForm(form, "TEST", r.text);
-      ADD_FAILURE() << r.name << ": loaded";
-    } catch (const FormError& e) {
-      EXPECT_EQ(e.Message(), r.message) << r.name;
-    }
-    // Nothing half-built: no controls, no fields, no properties applied.
-    EXPECT_TRUE(form.findChildren<QWidget*>().isEmpty()) << r.name;
-    EXPECT_EQ(form.Edit1, nullptr) << r.name;
-    EXPECT_EQ(form.windowTitle(), titleBefore) << r.name;
-  }
+  ExpectRefused(rows);
+}
+
+// Each property's sane range and form, each limit of the description, and
+// messages that show hostile text escaped and shortened.
+TEST(FormLoader, RefusesAbsurdValuesAndOversizedDescriptions) {
+  const auto form = [](const std::string& properties) { return "object T: TTestForm\n" + properties + "end\n"; };
+  const auto control = [](const std::string& properties) {
+    return "object T: TTestForm\n object Button1: TButton\n" + properties + " end\nend\n";
+  };
+  std::string labels;
+  for (int i = 0; i < 1000; ++i) labels += " object L" + std::to_string(i) + ": TLabel\n end\n";
+  std::string nested;
+  for (int i = 0; i < 18; ++i) nested += "object A" + std::to_string(i) + ": TLabel\n";
+  const std::string longName(100000, 'A');
+  const std::string longCaption(5000, 'x');
+  std::string manyStyles;
+  for (int i = 0; i < 17; ++i) manyStyles += (i ? ", " : "") + std::string("fsBold");
+  const std::vector<StringRow> rows = {
+      {"client width", form(" ClientWidth = 100000\n"), "TEST line 2: ClientWidth = 100000 is out of range (1 to 4096)"},
+      {"client height", form(" ClientHeight = 0\n"), "TEST line 2: ClientHeight = 0 is out of range (1 to 4096)"},
+      {"text height", form(" TextHeight = 1\n"), "TEST line 2: TextHeight = 1 is out of range (8 to 72)"},
+      {"pixels per inch", form(" PixelsPerInch = 100000\n"), "TEST line 2: PixelsPerInch = 100000 is out of range (72 to 480)"},
+      {"font height", form(" Font.Height = -100000\n"), "TEST line 2: Font.Height = -100000 is out of range (-128 to 128)"},
+      {"font height up", form(" Font.Height = 100000\n"), "TEST line 2: Font.Height = 100000 is out of range (-128 to 128)"},
+      {"left", form(" Left = 100000\n"), "TEST line 2: Left = 100000 is out of range (-16384 to 16384)"},
+      {"top", form(" Top = -100000\n"), "TEST line 2: Top = -100000 is out of range (-16384 to 16384)"},
+      // The most negative 64-bit integer: no negation overflows on the way.
+      {"least integer", form(" Left = -9223372036854775808\n"),
+       "TEST line 2: Left = -9223372036854775808 is out of range (-16384 to 16384)"},
+      {"below the least integer", form(" Left = -9223372036854775809\n"),
+       "TEST line 2: '-9223372036854775809' is not an integer in range"},
+      {"control left", control("  Left = 5000\n"), "TEST line 3: Left = 5000 is out of range (-4096 to 4096)"},
+      {"control height", control("  Height = 4097\n"), "TEST line 3: Height = 4097 is out of range (0 to 4096)"},
+      {"tab order", control("  TabOrder = 1001\n"), "TEST line 3: TabOrder = 1001 is out of range (0 to 1000)"},
+      {"invalid UTF-8", form(" Caption = 'Vyp\xFF\xFEti'\n"), "TEST line 2: Caption = 'Vyp\\xFF\\xFEti': not UTF-8"},
+      {"NUL in a string", form(std::string(" Caption = 'a\0b'\n", 17)), "TEST line 2: Caption = 'a\\x00b': a control character"},
+      {"escape in a string", form(" Caption = 'a\x1B[2J'\n"), "TEST line 2: Caption = 'a\\x1B[2J': a control character"},
+      {"no Windows-1250 form", control("  Caption = 'Go \xF0\x9F\x98\x80'\n"),
+       "TEST line 3: Caption = 'Go \xF0\x9F\x98\x80': a character without a Windows-1250 form"},
+      {"long caption", form(" Caption = '" + longCaption + "'\n"),
+       "TEST line 2: a string longer than 4096 bytes"},
+      {"long font name", form(" Font.Name = '" + std::string(32, 'F') + "'\n"),
+       "TEST line 2: Font.Name = '" + std::string(32, 'F') + "': longer than 31 bytes"},
+      {"style twice", form(" Font.Style = [fsBold, fsItalic, fsBold]\n"), "TEST line 2: fsBold is in Font.Style twice"},
+      {"many styles", form(" Font.Style = [" + manyStyles + "]\n"), "TEST line 2: a set of more than 16 items"},
+      {"too many objects", "object T: TTestForm\n" + labels + " object Extra: TLabel\n end\nend\n",
+       "TEST line 2002: more than 1000 controls"},
+      {"nested too deep", nested, "TEST line 18: objects nested too deep"},
+      {"too large", form(" Caption = 'x'\n" + std::string(1u << 20, ' ')), "TEST line 1: the description is larger than 1048576 bytes"},
+      {"UTF-32 little-endian", std::string("\xFF\xFE\0\0o\0\0\0", 8), "TEST line 1: the description is UTF-32; it must be UTF-8"},
+      {"UTF-32 big-endian", std::string("\0\0\xFE\xFF\0\0\0o", 8), "TEST line 1: the description is UTF-32; it must be UTF-8"},
+      // Control characters never reach the terminal raw; long text is shortened.
+      {"escape in a name", form(" Foo\x1B[2J\x1B[31m = 1\n"), "TEST line 2: 'Foo\\x1B[2J\\x1B[31m' is not a property name"},
+      {"carriage return in a value", form(" Left = 1\r88\n"), "TEST line 2: '1\\r88' is not an integer in range"},
+      {"long name", form(" " + longName + " = 1\n"),
+       "TEST line 2: '" + std::string(32, 'A') + "\xE2\x80\xA6" + std::string(16, 'A') + "' is not a property name"},
+      {"long identifier", form(" Color = " + longName + "\n"),
+       "TEST line 2: the identifier '" + std::string(32, 'A') + "\xE2\x80\xA6" + std::string(16, 'A') + "' is too long"},
+  };
+  ExpectRefused(rows);
+}
+
+// A thousand controls, the limit, still build.
+TEST(FormLoader, BuildsAThousandControls) {
+  std::string text = "object T: TTestForm\n";
+  for (int i = 0; i < 998; ++i) text += " object L" + std::to_string(i) + ": TLabel\n end\n";
+  text += " object Edit1: TEdit\n end\n object Button1: TButton\n  OnClick = Button1Click\n end\nend\n";
+  TTestForm form;
+  LoadForm(form, "TEST", text);
+  EXPECT_EQ(form.findChildren<forms::TLabel*>().size(), 998);
 }
 
 TEST(FormLoader, SkipsAUtf8ByteOrderMark) {

@@ -227,6 +227,23 @@ TEST_F(MainWindow, LongEntriesAreTakenWhole) {
                                                      "999' is not a valid floating point value."});
 }
 
+// Every character of the entry is seen in the error box: control codes show as
+// '?', as characters without a Windows-1250 form do.
+TEST_F(MainWindow, ControlCharactersAreVisibleInTheErrorBox) {
+  struct Row {
+    QString entry;
+    QString shown;
+  };
+  const Row rows[] = {
+      {QString(QChar(0)) + "2.5", "?2.5"},
+      {"2" + QString(QChar(0)) + "5", "2?5"},
+      {"1\v2\f3\x7F", "1?2?3?"},
+      {"\x1B[31m😀", "?[31m?"},
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(Compute(r.entry), QStringList{"error: '" + r.shown + "' is not a valid floating point value."}) << r.shown.toStdString();
+}
+
 // A change of regional settings announced to the application re-reads the separator.
 TEST_F(MainWindow, SettingsChangeRereadsTheDecimalSeparator) {
   ASSERT_EQ(Application->DecimalSeparator(), '.');

@@ -7,6 +7,8 @@
 
 #include <xcb/xcb.h>
 
+#include <new>
+
 #include "platform/forms/embedded.h"
 #include "platform/forms/qt/modal.h"
 #include "platform/forms/qt/classic_style.h"
@@ -23,6 +25,15 @@ TApplication* Application = nullptr;
 
 namespace {
 QString ToQString(const runtime::Cp1250String& text) { return QString::fromStdString(runtime::Cp1250ToUtf8(text)); }
+
+// Every character of an entry is seen in the error box: control codes, which a
+// label drops (NUL) or draws alike (vertical tab, form feed), show as '?', as
+// characters without a Windows-1250 form already do.
+runtime::Cp1250String Visible(runtime::Cp1250String text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return text;
+}
 
 // The embedded icon is an XPM picture. Naming the format spares the image
 // reader from loading every image plugin to guess it, which costs start-up time.
@@ -122,7 +133,17 @@ int TApplication::Run() {
   // A Linux program gets no show command from whoever starts it, so the main
   // window is always shown normally, at its designed place.
   if (mainForm_ != nullptr) mainForm_->show();
-  exec();
+  // An allocation that fails inside the window system's own handlers (the
+  // clipboard converting a huge text for another client) ends that request
+  // only: the loop goes on, as it does after any handler notify() covers.
+  for (;;) {
+    try {
+      exec();
+      break;
+    } catch (const std::bad_alloc&) {
+      if (terminated_) break;
+    }
+  }
   for (TForm* form : forms_) form->hide();
   DestroyForms();
   return 0;
@@ -137,7 +158,8 @@ void TApplication::ShowException(const runtime::Exception& e) {
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
   // The error keeps its whole message; the box shows what fits on a screen.
   // (Elision keeps the last character, which decides the full stop.)
-  ShowBox(ToQString(runtime::ErrorDisplayText(runtime::ElideForDisplay(e.Message()))), BoxIcon::Stop);
+  // (The full stop is decided on the message's own last character.)
+  ShowBox(ToQString(Visible(runtime::ErrorDisplayText(runtime::ElideForDisplay(e.Message())))), BoxIcon::Stop);
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* e) {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 
 #include "platform/runtime/charset.h"
 
@@ -68,7 +69,9 @@ void TEdit::Paste(QString pasted) {
     insert(pasted);  // short enough to stay in the line edit, with its undo
     return;
   }
-  QString whole = long_ ? std::move(whole_) : QLineEdit::text();
+  // A copy that shares the text: should the edit below fail for memory, the
+  // field still holds what it held.
+  QString whole = long_ ? whole_ : QLineEdit::text();
   qsizetype start = (long_ ? offset_ : 0) + cursorPosition();
   qsizetype end = start;
   if (long_ && allSelected_) {
@@ -97,6 +100,30 @@ void TEdit::CopyWhole() {
 }
 
 void TEdit::Show(QString whole, qsizetype cursor) {
+  // An allocation that fails on the way leaves the field exactly as it was:
+  // the old state is kept aside (shared copies, no allocation) and put back.
+  const bool wasLong = long_, wasAllSelected = allSelected_;
+  const QString oldWhole = whole_, oldShown = shown_, oldText = QLineEdit::text();
+  const qsizetype oldOffset = offset_;
+  const int oldCursor = cursorPosition(), oldStart = selectionStart(), oldLength = selectionLength();
+  try {
+    ShowUnchecked(std::move(whole), cursor);
+  } catch (const std::bad_alloc&) {
+    long_ = wasLong;
+    allSelected_ = wasAllSelected;
+    whole_ = oldWhole;
+    shown_ = oldShown;
+    offset_ = oldOffset;
+    syncing_ = true;
+    QLineEdit::setText(oldText);
+    if (oldLength > 0) setSelection(oldStart, oldLength);
+    else setCursorPosition(oldCursor);
+    syncing_ = false;
+    throw;
+  }
+}
+
+void TEdit::ShowUnchecked(QString whole, qsizetype cursor) {
   allSelected_ = false;
   if (whole.size() <= kShownWindow) {
     long_ = false;
@@ -122,9 +149,10 @@ void TEdit::ShowAround(qsizetype cursor, bool keepSelection) {
   }
   const qsizetype size = whole_.size();
   offset_ = std::clamp<qsizetype>(cursor - kShownWindow / 2, 0, std::max<qsizetype>(0, size - kShownWindow));
-  if (offset_ > 0 && whole_[offset_].isLowSurrogate()) --offset_;  // never half a character
+  // Read through const access: a non-const one would copy a shared text whole.
+  if (offset_ > 0 && whole_.at(offset_).isLowSurrogate()) --offset_;  // never half a character
   qsizetype length = std::min(kShownWindow, size - offset_);
-  if (offset_ + length < size && whole_[offset_ + length].isLowSurrogate()) ++length;
+  if (offset_ + length < size && whole_.at(offset_ + length).isLowSurrogate()) ++length;
   shown_ = whole_.mid(offset_, length);
   syncing_ = true;
   QLineEdit::setText(shown_);
@@ -151,10 +179,20 @@ void TEdit::ShownTextChanged(const QString& now) {
   // The edit lies between what the old and the new window have in common at both ends.
   const qsizetype common = std::min(shown_.size(), now.size());
   qsizetype prefix = 0;
-  while (prefix < common && shown_[prefix] == now[prefix]) ++prefix;
+  while (prefix < common && shown_.at(prefix) == now.at(prefix)) ++prefix;
   qsizetype suffix = 0;
-  while (suffix < common - prefix && shown_[shown_.size() - 1 - suffix] == now[now.size() - 1 - suffix]) ++suffix;
-  whole_.replace(offset_ + prefix, shown_.size() - prefix - suffix, now.mid(prefix, now.size() - prefix - suffix));
+  while (suffix < common - prefix && shown_.at(shown_.size() - 1 - suffix) == now.at(now.size() - 1 - suffix)) ++suffix;
+  try {
+    whole_.replace(offset_ + prefix, shown_.size() - prefix - suffix, now.mid(prefix, now.size() - prefix - suffix));
+  } catch (const std::bad_alloc&) {
+    // The whole text could not take the edit: the window takes it back.
+    const int cursor = static_cast<int>(std::min<qsizetype>(prefix, shown_.size()));
+    syncing_ = true;
+    QLineEdit::setText(shown_);
+    setCursorPosition(cursor);
+    syncing_ = false;
+    throw;
+  }
   shown_ = now;
   allSelected_ = false;
   if (offset_ == 0 && shown_.size() == whole_.size()) {  // all of it fits the line edit again

@@ -58,7 +58,10 @@ class TEdit : public QLineEdit {
   void PasteFromClipboard();
   void CopyWhole();
   // Shows `whole` with the cursor at `cursor`, as a window when it is long.
+  // Should memory run out on the way, the field is left as it was and
+  // std::bad_alloc goes on to the application's report.
   void Show(QString whole, qsizetype cursor);
+  void ShowUnchecked(QString whole, qsizetype cursor);
   // Moves the window so that `cursor` (in the whole text) stands in its middle.
   void ShowAround(qsizetype cursor, bool keepSelection);
   void KeepCursorInView();

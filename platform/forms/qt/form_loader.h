@@ -12,6 +12,8 @@
 //     end
 //   end
 // A UTF-8 byte-order mark is skipped; a property set twice in one object is a fault.
+// Sizes are limited (the description, its controls, nesting, strings, names;
+// see form_description.h) and each property has its own range and form.
 #include <string_view>
 
 #include "platform/forms/form_error.h"
