@@ -65,17 +65,25 @@ class DigitSum {
   std::int64_t uncounted_ = 0;  // digits left out once the sum would overflow: factors of ten
 };
 
-// The eight digits at `p` as a number: first pairs of digits, then pairs of
-// pairs, then the two halves, each step a multiply-add across the lanes of
-// one 64-bit word (little-endian: the first digit in the lowest byte).
+constexpr std::uint64_t kOnes = 0x0101010101010101;
+constexpr std::uint64_t kHighBits = 0x8080808080808080;
+constexpr std::uint64_t kZeros = 0x3030303030303030;  // '0' in every byte
+
+// The number whose digit values (0 to 9) are the eight bytes of `v`, the
+// first digit in the lowest byte: first pairs of digits, then pairs of pairs,
+// then the two halves, each step a multiply-add across the lanes of the word.
+inline std::uint64_t DigitValuesToNumber(std::uint64_t v) {
+  v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FF;    // 10 * d0 + d1 in bytes 0, 2, 4, 6
+  v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFF;  // 100 * pair0 + pair1 in lanes 0 and 2
+  return (v * 10000 + (v >> 32)) & 0xFFFFFFFF;     // 10^4 * quad0 + quad1
+}
+
+// The eight digits at `p` as a number (little-endian: the first digit in the lowest byte).
 inline std::uint64_t EightDigits(const char* p) {
   std::uint64_t v;
   std::memcpy(&v, p, sizeof v);
   if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
-  v -= 0x3030303030303030;                             // '0' from every byte
-  v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FF;        // 10 * d0 + d1 in bytes 0, 2, 4, 6
-  v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFF;      // 100 * pair0 + pair1 in lanes 0 and 2
-  return (v * 10000 + (v >> 32)) & 0xFFFFFFFF;         // 10^4 * quad0 + quad1
+  return DigitValuesToNumber(v - kZeros);
 }
 
 // Whether the eight bytes at `p` are all digits: each byte's high nibble is 3,
@@ -84,8 +92,7 @@ inline bool AllDigits(const char* p) {
   std::uint64_t v;
   std::memcpy(&v, p, sizeof v);
   constexpr std::uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0;
-  constexpr std::uint64_t kThrees = 0x3030303030303030;
-  return (v & kHighNibbles) == kThrees && ((v + 0x0606060606060606) & kHighNibbles) == kThrees;
+  return (v & kHighNibbles) == kZeros && ((v + 0x0606060606060606) & kHighNibbles) == kZeros;
 }
 
 // Reads the digits from p on into `sum` (modulo 2^64: the caller counts them)
@@ -115,9 +122,37 @@ inline bool AllDigits(const char* p) {
   return digits.Scaled(scale);
 }
 
-}  // namespace
+// A text of one to eight bytes in one word, the first in the lowest byte and
+// zeros beyond the text: two overlapping loads, nothing read past the end.
+inline std::uint64_t LoadShortText(const char* p, std::size_t n) {
+  if (n >= 4) {
+    std::uint32_t first;
+    std::uint32_t last;
+    std::memcpy(&first, p, sizeof first);
+    std::memcpy(&last, p + n - 4, sizeof last);
+    if constexpr (std::endian::native == std::endian::big) {
+      first = __builtin_bswap32(first);
+      last = __builtin_bswap32(last);
+    }
+    return first | std::uint64_t{last} << (8 * (n - 4));  // the bytes both hold are the same
+  }
+  const auto byte = [p](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i); };
+  return byte(0) | byte(n / 2) | byte(n - 1);
+}
 
-Extended detail::ReadDecimal(std::string_view text, char decimalSeparator) {
+// 0x80 in each byte of `v` that is not a digit character, 0 in the others.
+// Exact in every byte: (x & 0x7F) + 0x76 reaches 0x80 from x = 10 on and never carries out.
+inline std::uint64_t NonDigitBytes(std::uint64_t v) {
+  const std::uint64_t x = v ^ kZeros;  // '0' to '9' become 0 to 9
+  return (((x & ~kHighBits) + kOnes * (0x80 - 10)) | x) & kHighBits;
+}
+
+// The byte of `v` at index i, 0 to 7.
+inline unsigned ByteAt(std::uint64_t v, int i) { return static_cast<unsigned>(v >> (8 * i)) & 0xFF; }
+
+// Any text, by the grammar step by step. Out of line, so that the short
+// texts' path saves no registers for it.
+[[gnu::noinline]] Extended ReadAnyDecimal(std::string_view text, char decimalSeparator) {
   constexpr Extended kNothing = Extended::NotANumber();
   const char* p = text.data();
   const char* const end = p + text.size();
@@ -161,6 +196,75 @@ Extended detail::ReadDecimal(std::string_view text, char decimalSeparator) {
           : ScaledLongDigits({mantissa, static_cast<std::size_t>(end - mantissa)}, decimalSeparator, scale);
   if (magnitude.IsInfinite()) return kNothing;
   return negative ? -magnitude : magnitude;
+}
+
+// sum * 10^-fractionDigits for the digits of a short text: fractionDigits 0
+// to 6, sum below 10^7. A quotient by 5^fractionDigits without remainder
+// ("12" and "2.5" alike: 5^0 divides every sum) is exact, any other goes to
+// the decision of typed fractions.
+[[gnu::always_inline]] inline Extended ScaleShortSum(std::uint64_t sum, int fractionDigits) {
+  if (sum == 0) return Extended::Zero();
+  const detail::FivePowerInverse& inverse = detail::kFivePowerInverses[static_cast<std::size_t>(fractionDigits)];
+  const std::uint64_t quotient = sum * inverse.inverse;
+  if (quotient > inverse.limit) return detail::ScaleByInexactFraction(sum, -fractionDigits);
+  const int shift = __builtin_clzll(quotient);
+  // quotient << shift is the significand; its top bit stands for 2^(63 - shift - fractionDigits).
+  return Extended::FromParts(false, static_cast<std::uint16_t>(16383 + 63 - shift - fractionDigits),
+                             quotient << shift);
+}
+
+// A short text's exponent, after its 'E' at index `at` - 1: a sign and up to
+// three digits (which stay below the read limit of 500 until the last one),
+// then sum * 10^(exponent - fractionDigits); any other text by the general
+// reading. Apart, so that the short texts without one save no registers.
+[[gnu::noinline]] Extended ReadShortExponent(std::string_view text, char decimalSeparator, std::size_t at,
+                                             std::uint64_t sum, int fractionDigits) {
+  const char* p = text.data() + at;
+  const char* const end = text.data() + text.size();
+  bool negative = false;
+  if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  if (end - p > 3) return ReadAnyDecimal(text, decimalSeparator);
+  int exponent = 0;
+  for (; p != end; ++p) {
+    if (!IsDigit(*p)) return ReadAnyDecimal(text, decimalSeparator);
+    exponent = exponent * 10 + (*p - '0');
+  }
+  // At most 10^7 * 10^999 or 10^-1006: inside the extended range.
+  return ScaleIntegerByPowerOfTen(sum, (negative ? -exponent : exponent) - fractionDigits);
+}
+
+}  // namespace
+
+// A short text, a radius as typed, is read from one word: one to eight bytes
+// of digits with at most one separator among them, then optionally 'E'/'e',
+// a sign and up to three exponent digits; no blanks, no sign in front. Any
+// other (blanks, signs, nothing before the exponent, eight digits, longer
+// exponents, junk) goes to the general reading, which gives the same value.
+Extended detail::ReadDecimal(std::string_view text, char decimalSeparator) {
+  if (text.size() - 1 >= 8) return ReadAnyDecimal(text, decimalSeparator);  // none, or more than eight bytes
+  const std::uint64_t v = LoadShortText(text.data(), text.size());
+  const std::uint64_t nonDigits = NonDigitBytes(v);  // the zeros beyond the text count as non-digits
+  if (nonDigits == 0) return ReadAnyDecimal(text, decimalSeparator);  // eight digits: read eight at once there
+  const int length = static_cast<int>(text.size());
+  const int first = std::countr_zero(nonDigits) / 8;  // 0 to 7
+  // Where the digits end: at the first non-digit, or after a separator there at the next (8 if none).
+  const int end = first < length && ByteAt(v, first) == static_cast<unsigned char>(decimalSeparator)
+                      ? std::countr_zero(nonDigits & (nonDigits - 1)) / 8
+                      : first;
+  const int separators = static_cast<int>(end != first);  // 0 or 1
+  const int digits = end - separators;                    // 0 to 7
+  if (digits == 0) return ReadAnyDecimal(text, decimalSeparator);
+  const bool exponentFollows = end != length;
+  if (exponentFollows && (ByteAt(v, end) | 0x20) != 'e') return ReadAnyDecimal(text, decimalSeparator);
+  // Without the separator (the bytes from it on one down), the digit values
+  // with the last in byte 7 and leading zeros below the first.
+  const std::uint64_t below = ((nonDigits & (0 - nonDigits)) >> 7) - 1;  // the bytes below the first non-digit
+  const std::uint64_t squeezed = (v & below) | ((v >> 8) & ~below);
+  const std::uint64_t values = (squeezed - kZeros) << (8 * (8 - digits));  // borrows above the digits go out
+  const std::uint64_t sum = DigitValuesToNumber(values);
+  const int fractionDigits = digits - first;
+  if (!exponentFollows) return ScaleShortSum(sum, fractionDigits);
+  return ReadShortExponent(text, decimalSeparator, static_cast<std::size_t>(end) + 1, sum, fractionDigits);
 }
 
 Extended TextToFloat(std::string_view text, char decimalSeparator) {
