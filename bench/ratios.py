@@ -24,7 +24,7 @@ SET_SIZE = 10_000  # inputs per set, each call of the benchmark's loop body once
 
 PARSERS = ["ours", "fast_float", "from_chars", "strtod", "strtold"]
 PRINTERS = ["ours", "to_chars", "snprintf"]
-CLICKS = ["ours", "pipeline"]
+CLICKS = ["ours", "pipeline", "two_strings"]
 SETS = ["radii", "results", "mixed", "wide"]
 # Ratio each set must stay at or below.
 PARSE_GOAL = {"radii": 1.0, "results": 1.3, "mixed": 1.3, "wide": 1.3}
