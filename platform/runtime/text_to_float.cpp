@@ -78,27 +78,44 @@ inline std::uint64_t DigitValuesToNumber(std::uint64_t v) {
   return (v * 10000 + (v >> 32)) & 0xFFFFFFFF;     // 10^4 * quad0 + quad1
 }
 
-// The eight digits at `p` as a number (little-endian: the first digit in the lowest byte).
-inline std::uint64_t EightDigits(const char* p) {
-  std::uint64_t v;
-  std::memcpy(&v, p, sizeof v);
-  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
-  return DigitValuesToNumber(v - kZeros);
+// 0x80 in each byte of `v` that is not a digit character, 0 in the others.
+// Exact in every byte: (x & 0x7F) + 0x76 reaches 0x80 from x = 10 on and never carries out.
+inline std::uint64_t NonDigitBytes(std::uint64_t v) {
+  const std::uint64_t x = v ^ kZeros;  // '0' to '9' become 0 to 9
+  return (((x & ~kHighBits) + kOnes * (0x80 - 10)) | x) & kHighBits;
 }
 
-// Whether the eight bytes at `p` are all digits: each byte's high nibble is 3,
+// Whether the eight bytes of `v` are all digits: each byte's high nibble is 3,
 // and still 3 after adding 6 (which carries from '0' + 10 on).
-inline bool AllDigits(const char* p) {
-  std::uint64_t v;
-  std::memcpy(&v, p, sizeof v);
+inline bool AllDigits(std::uint64_t v) {
   constexpr std::uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0;
   return (v & kHighNibbles) == kZeros && ((v + 0x0606060606060606) & kHighNibbles) == kZeros;
 }
 
+// 10^n for n = 0 to 8.
+constexpr std::uint64_t kSmallPowersOfTen[9] = {1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000,
+                                                100'000'000};
+
 // Reads the digits from p on into `sum` (modulo 2^64: the caller counts them)
-// and returns where they end.
+// and returns where they end: eight at a time while eight bytes are digits,
+// and with `kLastAtOnce`, while eight bytes remain, the last fewer than eight
+// at once too (worth it for a long run, not for the one digit of "1.5e300").
+template <bool kLastAtOnce>
 [[gnu::always_inline]] inline const char* ReadDigits(const char* p, const char* end, std::uint64_t& sum) {
-  for (; end - p >= 8 && AllDigits(p); p += 8) sum = sum * 100'000'000 + EightDigits(p);
+  for (; end - p >= 8; p += 8) {
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+    if (!AllDigits(v)) {
+      if constexpr (!kLastAtOnce) break;
+      const int digits = std::countr_zero(NonDigitBytes(v)) / 8;  // 0 to 7
+      // The digit values with the last in byte 7: the bytes from the first non-digit on go out.
+      const std::uint64_t values = (v - kZeros) << (8 * (8 - digits) - 1) << 1;  // all out for none
+      sum = sum * kSmallPowersOfTen[digits] + DigitValuesToNumber(values);
+      return p + digits;
+    }
+    sum = sum * 100'000'000 + DigitValuesToNumber(v - kZeros);
+  }
   for (; p != end && IsDigit(*p); ++p) sum = sum * 10 + static_cast<std::uint64_t>(*p - '0');
   return p;
 }
@@ -140,13 +157,6 @@ inline std::uint64_t LoadShortText(const char* p, std::size_t n) {
   return byte(0) | byte(n / 2) | byte(n - 1);
 }
 
-// 0x80 in each byte of `v` that is not a digit character, 0 in the others.
-// Exact in every byte: (x & 0x7F) + 0x76 reaches 0x80 from x = 10 on and never carries out.
-inline std::uint64_t NonDigitBytes(std::uint64_t v) {
-  const std::uint64_t x = v ^ kZeros;  // '0' to '9' become 0 to 9
-  return (((x & ~kHighBits) + kOnes * (0x80 - 10)) | x) & kHighBits;
-}
-
 // The byte of `v` at index i, 0 to 7.
 inline unsigned ByteAt(std::uint64_t v, int i) { return static_cast<unsigned>(v >> (8 * i)) & 0xFF; }
 
@@ -165,14 +175,14 @@ inline unsigned ByteAt(std::uint64_t v, int i) { return static_cast<unsigned>(v 
   // make the exact sum itself, more go through DigitSum again.
   const char* const mantissa = p;
   std::uint64_t sum = 0;
-  p = ReadDigits(p, end, sum);
+  p = ReadDigits<false>(p, end, sum);
   std::int64_t digitCount = p - mantissa;
   std::int64_t fractionDigits = 0;
   bool mantissaSeen = digitCount != 0;
   if (p != end && *p == decimalSeparator) {
     mantissaSeen = true;
     const char* const fraction = ++p;
-    p = ReadDigits(p, end, sum);
+    p = ReadDigits<true>(p, end, sum);
     fractionDigits = p - fraction;
     digitCount += fractionDigits;
   }
@@ -213,33 +223,27 @@ inline unsigned ByteAt(std::uint64_t v, int i) { return static_cast<unsigned>(v 
                              quotient << shift);
 }
 
-// A short text's exponent, after its 'E' at index `at` - 1: a sign and up to
-// three digits (which stay below the read limit of 500 until the last one),
-// then sum * 10^(exponent - fractionDigits); any other text by the general
-// reading. Apart, so that the short texts without one save no registers.
-[[gnu::noinline]] Extended ReadShortExponent(std::string_view text, char decimalSeparator, std::size_t at,
-                                             std::uint64_t sum, int fractionDigits) {
-  const char* p = text.data() + at;
-  const char* const end = text.data() + text.size();
+// The rest of a short text from after its 'E' to `end`, read as the general
+// reading reads an exponent and what follows it, then sum * 10^(exponent -
+// fractionDigits). Apart, so that the short texts without one save no registers.
+[[gnu::noinline]] Extended ReadShortExponent(const char* p, const char* end, std::uint64_t sum, int fractionDigits) {
   bool negative = false;
   if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-  if (end - p > 3) return ReadAnyDecimal(text, decimalSeparator);
   int exponent = 0;
-  for (; p != end; ++p) {
-    if (!IsDigit(*p)) return ReadAnyDecimal(text, decimalSeparator);
-    exponent = exponent * 10 + (*p - '0');
-  }
-  // At most 10^7 * 10^999 or 10^-1006: inside the extended range.
-  return ScaleIntegerByPowerOfTen(sum, (negative ? -exponent : exponent) - fractionDigits);
+  for (; p != end && IsDigit(*p) && exponent < kExponentReadLimit; ++p) exponent = exponent * 10 + (*p - '0');
+  while (p != end && *p == ' ') ++p;
+  if (p != end) return Extended::NotANumber();
+  const Extended magnitude = ScaleIntegerByPowerOfTen(sum, (negative ? -exponent : exponent) - fractionDigits);
+  return magnitude.IsInfinite() ? Extended::NotANumber() : magnitude;
 }
 
 }  // namespace
 
 // A short text, a radius as typed, is read from one word: one to eight bytes
 // of digits with at most one separator among them, then optionally 'E'/'e',
-// a sign and up to three exponent digits; no blanks, no sign in front. Any
-// other (blanks, signs, nothing before the exponent, eight digits, longer
-// exponents, junk) goes to the general reading, which gives the same value.
+// then the exponent's sign, digits and blanks; no blanks or sign in front. Any
+// other (blanks or a sign in front, nothing before the exponent, eight
+// digits, junk) goes to the general reading, which gives the same value.
 Extended detail::ReadDecimal(std::string_view text, char decimalSeparator) {
   if (text.size() - 1 >= 8) return ReadAnyDecimal(text, decimalSeparator);  // none, or more than eight bytes
   const std::uint64_t v = LoadShortText(text.data(), text.size());
@@ -264,7 +268,7 @@ Extended detail::ReadDecimal(std::string_view text, char decimalSeparator) {
   const std::uint64_t sum = DigitValuesToNumber(values);
   const int fractionDigits = digits - first;
   if (!exponentFollows) return ScaleShortSum(sum, fractionDigits);
-  return ReadShortExponent(text, decimalSeparator, static_cast<std::size_t>(end) + 1, sum, fractionDigits);
+  return ReadShortExponent(text.data() + end + 1, text.data() + length, sum, fractionDigits);
 }
 
 Extended TextToFloat(std::string_view text, char decimalSeparator) {
