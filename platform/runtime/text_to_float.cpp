@@ -209,7 +209,7 @@ inline unsigned ByteAt(std::uint64_t v, int i) { return static_cast<unsigned>(v 
 }
 
 // sum * 10^-fractionDigits for the digits of a short text: fractionDigits 0
-// to 6, sum below 10^7. A quotient by 5^fractionDigits without remainder
+// to 7, sum below 10^7. A quotient by 5^fractionDigits without remainder
 // ("12" and "2.5" alike: 5^0 divides every sum) is exact, any other goes to
 // the decision of typed fractions.
 [[gnu::always_inline]] inline Extended ScaleShortSum(std::uint64_t sum, int fractionDigits) {
