@@ -222,8 +222,36 @@ class NoBoxes : public calc::MessageBoxes {
 };
 
 // The same work as a click, done with fast_float and to_chars in doubles:
-// read, two products, two texts, two messages of one allocation each.
+// read, two products in double, and the two messages built exactly as
+// calc::ComputeSphere builds its own: one string reserved for 80 characters
+// once per click, each message put together in a stack buffer (start, number,
+// end) and assigned to that string, which is shown, then the second likewise.
+// One allocation per click, as ours.
 void PipelineClick(const std::string& text, NoBoxes& boxes) {
+  double r;
+  fast_float::from_chars(text.data(), text.data() + text.size(), r);
+  const double volume = 4.1866666666666667 * r * r * r;
+  const double surface = 12.56 * r * r;
+  if (!(r > 0)) return boxes.ShowMessage(runtime::Cp1250String(calc::kRadiusNotPositive));
+  constexpr std::size_t kMessageCapacity = 80;  // as calc's
+  runtime::Cp1250String message;
+  message.reserve(kMessageCapacity);
+  const auto show = [&](std::string_view start, double v, std::string_view end) {
+    char buffer[kMessageCapacity];
+    std::memcpy(buffer, start.data(), start.size());
+    char* const number = buffer + start.size();
+    char* const out = std::to_chars(number, number + 32, v, std::chars_format::general, 15).ptr;
+    std::memcpy(out, end.data(), end.size());
+    message.assign(buffer, out + end.size());
+    boxes.ShowMessage(message);
+  };
+  show(calc::kVolumeStart, volume, calc::kVolumeEnd);
+  show(calc::kSurfaceStart, surface, calc::kSurfaceEnd);
+}
+
+// The pipeline as first written: a string of its own for each message,
+// reserved and appended to, so two allocations per click where ours has one.
+void TwoStringPipelineClick(const std::string& text, NoBoxes& boxes) {
   double r;
   fast_float::from_chars(text.data(), text.data() + text.size(), r);
   const double volume = 4.1866666666666667 * r * r * r;
@@ -252,7 +280,8 @@ void RegisterProducts(const InputSet& set) {
 }
 
 // Clicks on entries that neither fail nor overflow: the typed radii and the
-// program's own results read back.
+// program's own results read back. "pipeline" builds its messages as ours
+// does; "two_strings" is the earlier pipeline with one allocation per message.
 void RegisterClicks(const InputSet& set) {
   const auto* texts = &set.texts;
   const std::string prefix = "click/" + set.name + "/";
@@ -264,6 +293,10 @@ void RegisterClicks(const InputSet& set) {
   benchmark::RegisterBenchmark((prefix + "pipeline").c_str(), [texts](benchmark::State& s) {
     NoBoxes boxes;
     PerItem(s, *texts, [&](const std::string& t) { PipelineClick(t, boxes); });
+  });
+  benchmark::RegisterBenchmark((prefix + "two_strings").c_str(), [texts](benchmark::State& s) {
+    NoBoxes boxes;
+    PerItem(s, *texts, [&](const std::string& t) { TwoStringPipelineClick(t, boxes); });
   });
 }
 

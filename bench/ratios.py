@@ -7,7 +7,9 @@
 Times are medians of the repetitions, in nanoseconds per call. Each ratio is
 our time over the reference's, in the same run: fast_float::from_chars for
 parsing, std::to_chars(general, 15) for printing, a fast_float + to_chars
-pipeline for the whole click. Below 1.0 we are faster.
+pipeline for the whole click that builds its messages as ours does (and
+beside it the earlier pipeline with a string per message). Below 1.0 we are
+faster.
 
 With --instructions the same tables count instructions per call instead,
 under valgrind's callgrind: slower (some minutes), but the same on every run
@@ -24,7 +26,7 @@ SET_SIZE = 10_000  # inputs per set, each call of the benchmark's loop body once
 
 PARSERS = ["ours", "fast_float", "from_chars", "strtod", "strtold"]
 PRINTERS = ["ours", "to_chars", "snprintf"]
-CLICKS = ["ours", "pipeline"]
+CLICKS = ["ours", "pipeline", "two_strings"]
 SETS = ["radii", "results", "mixed", "wide"]
 # Ratio each set must stay at or below.
 PARSE_GOAL = {"radii": 1.0, "results": 1.3, "mixed": 1.3, "wide": 1.3}
@@ -74,8 +76,11 @@ def medians(report):
     return times
 
 
-def table(times, what, impls, reference, goals, unit="ns"):
-    head = ["set"] + [f"{i} {unit}" for i in impls] + [f"ours / {reference}", "goal"]
+def table(times, what, impls, reference, goals, unit="ns", also=()):
+    """One row per set: each implementation, ours over `reference` against
+    its goal, and ours over each of `also`."""
+    head = (["set"] + [f"{i} {unit}" for i in impls] + [f"ours / {reference}", "goal"] +
+            [f"ours / {a}" for a in also])
     lines = ["| " + " | ".join(head) + " |", "|" + "---|" * len(head)]
     for s in SETS:
         if (what, s, "ours") not in times:
@@ -85,6 +90,7 @@ def table(times, what, impls, reference, goals, unit="ns"):
         goal = goals.get(s)
         mark = "" if goal is None else (" ok" if ratio <= goal else " MISSED")
         row += [f"{ratio:.2f}{mark}", f"<= {goal:.1f}" if goal else "-"]
+        row += [f"{times[(what, s, 'ours')] / times[(what, s, a)]:.2f}" for a in also]
         lines.append("| " + " | ".join(row) + " |")
     return "\n".join(lines)
 
@@ -105,7 +111,7 @@ def main():
         print("\nNumber to text (instructions per call)\n")
         print(table(counts, "print", PRINTERS, "to_chars", PRINT_GOAL, "instr"))
         print("\nWhole click (instructions per click)\n")
-        print(table(counts, "click", CLICKS, "pipeline", CLICK_GOAL, "instr"))
+        print(table(counts, "click", CLICKS, "pipeline", CLICK_GOAL, "instr", also=["two_strings"]))
         return 0
     if args.json:
         with open(args.json) as f:
@@ -118,7 +124,7 @@ def main():
     print("\nNumber to text (ns per call; the wide set's references print long double)\n")
     print(table(times, "print", PRINTERS, "to_chars", PRINT_GOAL))
     print("\nWhole click (ns per click)\n")
-    print(table(times, "click", CLICKS, "pipeline", CLICK_GOAL))
+    print(table(times, "click", CLICKS, "pipeline", CLICK_GOAL, also=["two_strings"]))
     if not args.json:
         print("\nInputs that go to the exact path\n")
         print(subprocess.run([args.bench, "--fallbacks"], check=True, capture_output=True, text=True).stdout, end="")

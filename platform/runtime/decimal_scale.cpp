@@ -164,7 +164,8 @@ template <Inputs kInputs = Inputs::kAny>
   if constexpr (kInputs == Inputs::kAny) {
     if (w == 0 || k < kLeastPowerOfFive || k > kGreatestPowerOfFive) return kUndecided;
   }
-  const int shift = std::countl_zero(w);
+  // w != 0 for a fraction: no test for a zero count.
+  const int shift = kInputs == Inputs::kFraction ? __builtin_clzll(w) : std::countl_zero(w);
   w <<= shift;
   const TruncatedPowerOfFive& power = kPowersOfFive[k - kLeastPowerOfFive];
   // product = w * (high * 2^64 + low), in [2^190, 2^192): w * 5^k = product * 2^E(k), less than w too low.
@@ -172,40 +173,49 @@ template <Inputs kInputs = Inputs::kAny>
   const U128 low = Multiply(w, power.low);
   const U128 upper = Add(high, {0, low.hi});  // product >> 64
   const std::uint64_t below = low.lo;
-  // The 64 bits from the product's top bit, then the rounding bit and 63 guard
-  // bits (`rest`), then what lies below them (`under`). Without branches on
-  // the bits, which are as good as random.
   const std::uint64_t top = upper.hi >> 63;
   const std::uint64_t normalise = top ^ 1;
-  std::uint64_t significand = upper.hi << normalise | (upper.lo >> 63 & normalise);
-  const std::uint64_t rest = upper.lo << normalise | (below >> 63 & normalise);
-  const std::uint64_t under = below << normalise;
   // w * 10^k = w * 5^k * 2^k, and the product lost its last 128 - 1 + top bits.
-  std::int64_t exponent = FloorLog2OfPowerOfFive(k) - 127 + k - shift + 127 + static_cast<std::int64_t>(top);
+  const std::int64_t exponent = FloorLog2OfPowerOfFive(k) - 127 + k - shift + 127 + static_cast<std::int64_t>(top);
   constexpr std::uint64_t kHalf = 1ULL << 63;
-  // For 0 <= k <= 55, 5^k < 2^128 is exact in the table, and so is the
-  // product, ties included. Otherwise the true rest lies in [rest, rest + 3)
-  // units of its last bit: one for the bits under it, two for the truncated
-  // power times w < 2^64 (with the product's top bit one place down). Only a
-  // rest on the half or within two units below it then leaves the rounding
-  // open. (No exact tie hides there: it would take w * 5^k of 65 significant bits.)
-  const auto nearHalf = static_cast<std::uint64_t>(rest - (kHalf - 2) <= 2);
   if constexpr (kInputs == Inputs::kFraction) {
-    if (nearHalf != 0) [[unlikely]] return kUndecided;
-    significand += rest >> 63;  // above the half: up
+    // Normalised by adding the product to itself when its top bit is clear,
+    // without the bit that would come up from `below`. The true rest then lies
+    // in [rest, rest + 4) units of its last bit (see below: one more for that
+    // bit), and no tie can occur: only a rest within three units below the
+    // half or on it leaves the rounding open.
+    const std::uint64_t doubling = 0 - normalise;
+    const U128 normalised = Add(upper, {upper.hi & doubling, upper.lo & doubling});
+    const std::uint64_t rest = normalised.lo;
+    if (rest - (kHalf - 3) <= 3) [[unlikely]] return kUndecided;
+    // Above the half: up. Never to 2^64: w / 5^-k < 2^64 lies at least 5^k
+    // from a power of two, farther than half a unit, so no carry into a new bit.
+    return {{normalised.hi + (rest >> 63), exponent}, true};
   } else {
+    // The 64 bits from the product's top bit, then the rounding bit and 63 guard
+    // bits (`rest`), then what lies below them (`under`). Without branches on
+    // the bits, which are as good as random.
+    std::uint64_t significand = upper.hi << normalise | (upper.lo >> 63 & normalise);
+    const std::uint64_t rest = upper.lo << normalise | (below >> 63 & normalise);
+    const std::uint64_t under = below << normalise;
+    // For 0 <= k <= 55, 5^k < 2^128 is exact in the table, and so is the
+    // product, ties included. Otherwise the true rest lies in [rest, rest + 3)
+    // units of its last bit: one for the bits under it, two for the truncated
+    // power times w < 2^64 (with the product's top bit one place down). Only a
+    // rest on the half or within two units below it then leaves the rounding
+    // open. (No exact tie hides there: it would take w * 5^k of 65 significant bits.)
+    const auto nearHalf = static_cast<std::uint64_t>(rest - (kHalf - 2) <= 2);
     const auto inexactProduct = static_cast<std::uint64_t>(static_cast<std::uint64_t>(k) > 55);
     if ((inexactProduct & nearHalf) != 0) [[unlikely]] return kUndecided;
     // Up above the half, and on the half itself unless exactly a tie with an even significand.
     significand +=
         static_cast<std::uint64_t>(rest > kHalf) |
         (static_cast<std::uint64_t>(rest == kHalf) & (static_cast<std::uint64_t>(under != 0) | (significand & 1)));
+    // 0b111...1 + 1: one bit longer.
+    const std::uint64_t carried = significand == 0;
+    significand |= carried << 63;
+    return {{significand, exponent + static_cast<std::int64_t>(carried)}, true};
   }
-  // 0b111...1 + 1: one bit longer.
-  const std::uint64_t carried = significand == 0;
-  significand |= carried << 63;
-  exponent += static_cast<std::int64_t>(carried);
-  return {{significand, exponent}, true};
 }
 
 // The decided x * 10^k as an extended value, when in the normal range or

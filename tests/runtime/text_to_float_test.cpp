@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "c_locale_oracle.h"
 #include "platform/runtime/exceptions.h"
@@ -89,6 +90,87 @@ TEST(TextToFloat, ExponentDigitLimit) {
   EXPECT_EQ(TryTextToFloat(tinyMantissa + "e0499", ','), CLocaleStrtold("1e-4502"));
   EXPECT_FALSE(TryTextToFloat("1e5000", ',').has_value());
   EXPECT_FALSE(TryTextToFloat("0e5000", ',').has_value());
+}
+
+// Texts of up to eight bytes are read from one word, longer ones and those
+// with blanks or signs step by step: digit runs either side of eight, with a
+// separator or an exponent letter just before, just after and inside them,
+// against strtold (nullptr: rejected).
+TEST(TextToFloat, DigitRunsAroundOneWord) {
+  struct Row {
+    const char* text;
+    const char* strtold;
+  };
+  const Row rows[] = {
+      {"1234567", "1234567"},          {"12345678", "12345678"},       {"123456789", "123456789"},
+      {"1234567890123456", "1234567890123456"},                        {"12345678901234567", "12345678901234567"},
+      {"1234567,", "1234567"},         {",1234567", ".1234567"},       {"123456,7", "123456.7"},
+      {"1,234567", "1.234567"},        {"1234567,8", "1234567.8"},     {"12345678,", "12345678"},
+      {"0,000001", "0.000001"},        {"0,0000001", "0.0000001"},     {",0000001", ".0000001"},
+      {"9999999,", "9999999"},         {",9999999", ".9999999"},       {"1234567e", "1234567"},
+      {"123456e1", "123456e1"},        {"1234567e1", "1234567e1"},     {"12345678e1", "12345678e1"},
+      {"1,2345e-9", "1.2345e-9"},      {"12,34e+5", "12.34e5"},        {"1,2e-345", "1.2e-345"},
+      {"9e999", "9e999"},              {"9,9e-999", "9.9e-999"},       {"1e1000", "1e1000"},
+      {"1e0999", "1e999"},             {"5e-0001", "5e-1"},            {"1234567E-7", "1234567e-7"},
+      {"1234567890123456,7", "1234567890123456.7"},                    {"12345678,901234567", "12345678.901234567"},
+      {"1234567e12345678", nullptr},   {"1234567,,", nullptr},         {",1234567,", nullptr},
+      {"1,2,3", nullptr},              {"12345678e+-1", nullptr},      {"1234567 ", "1234567"},
+      {" 1234567", "1234567"},         {"-1234567", "-1234567"},       {"1234567x", nullptr},
+      {"1e+", "1"},                    {"1e-", "1"},                   {"1e+5000", nullptr},
+      {"1,5e2e", nullptr},             {"1,e", "1"},                   {"e1234567", nullptr},
+      {"1,2345678e-5", "1.2345678e-5"},                                {"1234,5678901e-12", "1234.5678901e-12"},
+      {"0,1234567        ", "0.1234567"},                              {"7,e-4000000", nullptr},
+      {"2,1234567x1234567", nullptr},  {"12345678,9e4999", nullptr},   {"12345678,9e-4999", "12345678.9e-4999"},
+  };
+  for (const Row& r : rows) {
+    const auto ours = TryTextToFloat(r.text, ',');
+    if (r.strtold == nullptr) {
+      EXPECT_FALSE(ours.has_value()) << '"' << r.text << '"';
+      continue;
+    }
+    ASSERT_TRUE(ours.has_value()) << '"' << r.text << '"';
+    EXPECT_EQ(*ours, CLocaleStrtold(r.strtold)) << '"' << r.text << '"';
+  }
+}
+
+// Every short text over an alphabet of digits, separators, exponent letters,
+// signs, a blank and other bytes reads as the same text after a blank, which
+// takes the step-by-step reading: the same value to the bit, or both nothing.
+TEST(TextToFloat, ShortTextsReadAsTheGeneralReading) {
+  const std::string alphabet = std::string("059,.eE+- x", 11) + '\0' + '\xE8';
+  const auto same = [](const std::string& text, char separator) {
+    const auto shortRead = TryTextToFloat(text, separator);
+    const auto general = TryTextToFloat(" " + text, separator);
+    if (shortRead.has_value() != general.has_value()) return false;
+    return !shortRead || (shortRead->IsNegative() == general->IsNegative() &&
+                          shortRead->BiasedExponent() == general->BiasedExponent() &&
+                          shortRead->Significand() == general->Significand());
+  };
+  int differences = 0;
+  std::string text;
+  // All texts of one to five bytes, with ',' as the separator, with the
+  // exponent letter (a locale's odd choice) and with a zero byte.
+  for (std::size_t length = 1; length <= 5; ++length) {
+    std::vector<std::size_t> index(length, 0);
+    for (;;) {
+      text.assign(length, ' ');
+      for (std::size_t i = 0; i < length; ++i) text[i] = alphabet[index[i]];
+      for (const char separator : {',', 'e', '\0'}) {
+        if (!same(text, separator) && ++differences <= 10) ADD_FAILURE() << '"' << text << "\" with " << int{separator};
+      }
+      std::size_t i = 0;
+      while (i < length && ++index[i] == alphabet.size()) index[i++] = 0;
+      if (i == length) break;
+    }
+  }
+  // Seeded texts of six to nine bytes, mostly digits.
+  std::mt19937_64 rng(8);
+  for (int n = 0; n < 400'000; ++n) {
+    text.assign(6 + rng() % 4, ' ');
+    for (char& c : text) c = rng() % 3 != 0 ? static_cast<char>('0' + rng() % 10) : alphabet[rng() % alphabet.size()];
+    if (!same(text, ',') && ++differences <= 10) ADD_FAILURE() << '"' << text << '"';
+  }
+  EXPECT_EQ(differences, 0);
 }
 
 // Up to 19 digits the running sum is exact, so the value is the correctly
