@@ -6,7 +6,8 @@
 # At 96 and 144 dpi: the form's place and size and its controls; then, at 96
 # dpi with LANG=cs_CZ.UTF-8: focus and keyboard rules, a radius giving both
 # boxes with their texts (as sphere-eval.exe computes them), the error box
-# with the stop icon, a changed separator announced, and KONEC -> exit code 0.
+# with the stop icon, a changed separator announced, KONEC -> exit code 0;
+# started maximised (show command 3), the form covers the screen.
 set -euo pipefail
 koule=$1 probe=$2 eval=$3
 here=$(cd "$(dirname "$0")" && pwd)
@@ -137,4 +138,12 @@ probe gone || fail "the box stayed"
 say "KONEC"
 expect "focus back on the button" "$(focus)" 'Button "Vypočti" selection 0 0'
 key Right Return
+expect_end
+
+say "show command 3: maximised"
+"$wine" start /wait /max /unix "$koule" </dev/null >"$work/koule.log" 2>&1 &
+app_pid=$!
+probe form >"$work/form" || fail "no form appeared"
+expect "maximised" "$(field window)" "window 0 0 $(xdpyinfo | sed -n 's/ *dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p')"
+key Tab Tab Return
 expect_end

@@ -41,6 +41,18 @@ struct ApplicationWindow {
         case WM_CLOSE:  // the taskbar entry's close command closes the main form
           if (application->mainForm_ != nullptr) application->mainForm_->Close();
           return 0;
+        case WM_SIZE:
+          // The taskbar entry minimised or restored: the forms go and come with it
+          // (the system does so too; done here so that every Windows does).
+          if (wParam == SIZE_MINIMIZED) {
+            ShowOwnedPopups(window, FALSE);
+          } else if (wParam == SIZE_RESTORED) {
+            ShowOwnedPopups(window, TRUE);
+            const TForm* form = application->mainForm_;
+            if (form != nullptr && !application->terminated_ && !IsWindowVisible(form->Handle()))
+              ShowWindow(form->Handle(), SW_SHOWNORMAL);  // started minimised
+          }
+          return 0;
         case WM_SETTINGCHANGE:
           application->ReadSettings();
           return 0;
@@ -113,14 +125,13 @@ void TApplication::Adopt(TForm* form) {
 
 int TApplication::Run() {
   const int show = StartupShowCommand();
-  ShowWindow(handle_, SW_SHOWNORMAL);  // the taskbar entry
+  if (show != kShowMinNoActive) ShowWindow(handle_, SW_SHOWNORMAL);  // the taskbar entry
   if (mainForm_ != nullptr) {
     const HWND form = mainForm_->Handle();
     if (show == kShowMaximized) {
       ShowWindow(form, SW_SHOWMAXIMIZED);
     } else if (show == kShowMinNoActive) {
-      ShowWindow(form, SW_SHOWNOACTIVATE);
-      ShowWindow(handle_, SW_SHOWMINNOACTIVE);  // the owned form goes with it
+      ShowWindow(handle_, SW_SHOWMINNOACTIVE);  // the form is shown once the entry is restored
     } else {
       ShowWindow(form, SW_SHOWNORMAL);
     }
