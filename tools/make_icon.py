@@ -10,9 +10,6 @@ every size from one drawing:
       hicolor sizes, smooth shading with an anti-aliased edge
   make_icon.py --check tools/icons ui/mainicon.xpm
       exit 1 if a checked-in icon is not what the drawing gives today
-  make_icon.py --ico koule.ico
-      the Windows icon: one .ico holding ICO_SIZES, the smooth shading of the
-      PNGs; 256 as PNG, the others as 32-bit bitmaps with a 1-bit mask
 
 Only the standard library: PNGs are written with our own small encoder.
 """
@@ -24,10 +21,6 @@ import zlib
 
 XPM_SIZE = 32
 PNG_SIZES = (16, 32, 48, 64, 128, 256)
-# What Windows asks of an application icon: small (16, 20 and 24 at higher
-# densities), large (32, 40, 48), the shell's extra large views (64, 256).
-ICO_SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
-ICO_PNG_FROM = 256  # entries this large are stored as PNG, as Windows expects
 SHADES = 15
 CHARS = "0123456789abcde"
 # From deep blue in the shadow to near white in the highlight.
@@ -157,40 +150,6 @@ def png_content(data):
         return None
 
 
-# --- ICO -------------------------------------------------------------------
-
-def ico_bitmap(size):
-    """An icon entry as a bitmap: the header (height doubled for the mask),
-    BGRA rows bottom-up, then the AND mask, 1 where the pixel is fully
-    transparent, rows padded to 4 bytes."""
-    rows = rgba_pixels(size)
-    header = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 32, 0, 0, 0, 0, 0, 0)
-    colour = b""
-    mask = b""
-    mask_stride = (size + 31) // 32 * 4
-    for row in reversed(rows):
-        colour += b"".join(bytes((row[i + 2], row[i + 1], row[i], row[i + 3]))
-                           for i in range(0, len(row), 4))
-        bits = bytearray(mask_stride)
-        for x in range(size):
-            if row[4 * x + 3] == 0:
-                bits[x // 8] |= 0x80 >> (x % 8)
-        mask += bytes(bits)
-    return header + colour + mask
-
-
-def ico():
-    """The .ico file: a directory of ICO_SIZES entries followed by their data."""
-    images = [png(s) if s >= ICO_PNG_FROM else ico_bitmap(s) for s in ICO_SIZES]
-    out = struct.pack("<HHH", 0, 1, len(images))
-    offset = 6 + 16 * len(images)
-    for size, data in zip(ICO_SIZES, images):
-        side = size % 256  # 0 stands for 256
-        out += struct.pack("<BBBBHHII", side, side, 0, 0, 1, 32, len(data), offset)
-        offset += len(data)
-    return out + b"".join(images)
-
-
 # --- SVG -------------------------------------------------------------------
 
 def gradient_t(p, focal, centre, radius):
@@ -308,10 +267,6 @@ def main(argv):
         return 0
     if len(argv) == 3 and argv[1] == "--write":
         write(argv[2])
-        return 0
-    if len(argv) == 3 and argv[1] == "--ico":
-        with open(argv[2], "wb") as f:
-            f.write(ico())
         return 0
     if len(argv) == 4 and argv[1] == "--check":
         return check(argv[2], argv[3])
