@@ -7,7 +7,6 @@ int main(int /*argc*/, char** argv) {
   // The program reads no arguments; a failure to start is one line on
   // standard error and exit code 1.
   return forms::StartProgram(argv[0], [] {
-    forms::Application->setDesktopFileName(QStringLiteral(KOULE_DESKTOP_ID));  // matches the launcher entry
     forms::Application->Initialize();
     forms::Application->CreateForm(Form1);
     return forms::Application->Run();

@@ -8,6 +8,10 @@ every size from one drawing:
   make_icon.py --write tools/icons
       the desktop's icons: koule.svg (scalable) and koule-N.png for the
       hicolor sizes, smooth shading with an anti-aliased edge
+  make_icon.py --ico koule.ico
+      the Windows program's icon resource: the 32x32 16-colour picture
+      (colour index 0 transparent, a 1-bit mask) and the smooth 16, 32 and
+      48 px pictures (32-bit with alpha and a mask), 256 px as PNG
   make_icon.py --check tools/icons ui/mainicon.xpm
       exit 1 if a checked-in icon is not what the drawing gives today
 
@@ -70,15 +74,21 @@ def hex_colour(rgb):
 
 # --- 32x32, 16 colours -----------------------------------------------------
 
-def xpm():
+def indexed_rows():
+    """Rows of shade indexes, None where the picture is transparent."""
     centre, radius = (XPM_SIZE - 1) / 2, XPM_SIZE / 2 - 1
     rows = []
     for y in range(XPM_SIZE):
-        row = ""
+        row = []
         for x in range(XPM_SIZE):
             lv = level((x - centre) / radius, (y - centre) / radius)
-            row += " " if lv is None else CHARS[shade_index(lv)]
+            row.append(None if lv is None else shade_index(lv))
         rows.append(row)
+    return rows
+
+
+def xpm():
+    rows = ["".join(" " if i is None else CHARS[i] for i in row) for row in indexed_rows()]
     lines = ["/* XPM */", "static const char *mainicon[] = {",
              '"%d %d %d 1",' % (XPM_SIZE, XPM_SIZE, SHADES + 1), '"  c None",']
     lines += ['"%s c %s",' % (CHARS[i], hex_colour(blend(i / (SHADES - 1)))) for i in range(SHADES)]
@@ -148,6 +158,72 @@ def png_content(data):
         return header, zlib.decompress(idat)
     except zlib.error:
         return None
+
+
+# --- ICO -------------------------------------------------------------------
+
+ICO_SIZES = (16, 32, 48)  # smooth, 32-bit; 256 goes in as PNG
+
+
+def padded(row):
+    """A bitmap row padded to a multiple of 4 bytes."""
+    return row + b"\0" * (-len(row) % 4)
+
+
+def bits(flags):
+    """Booleans packed 8 to a byte, the first in the top bit."""
+    out = bytearray((len(flags) + 7) // 8)
+    for i, on in enumerate(flags):
+        if on:
+            out[i // 8] |= 0x80 >> (i % 8)
+    return bytes(out)
+
+
+def dib(size, bit_count, palette, pixel_rows, transparent_rows):
+    """An icon image as a device-independent bitmap: header (twice the height,
+    for picture and mask), palette, picture rows, then the 1-bit mask (1 where
+    transparent), both bottom row first."""
+    header = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, bit_count, 0, 0, 0, 0, len(palette) // 4, 0)
+    picture = b"".join(padded(r) for r in reversed(pixel_rows))
+    mask = b"".join(padded(bits(r)) for r in reversed(transparent_rows))
+    return header + palette + picture + mask
+
+
+def ico_16_colours():
+    """The 32x32 picture in 16 colours: index 0 is the transparent one, 1..15 the shades."""
+    rows = indexed_rows()
+    palette = b"\0\0\0\0" + b"".join(
+        bytes(round(c) for c in reversed(blend(i / (SHADES - 1)))) + b"\0" for i in range(SHADES))
+    pixel_rows = []
+    for row in rows:
+        nibbles = [0 if i is None else i + 1 for i in row]
+        pixel_rows.append(bytes(nibbles[k] << 4 | nibbles[k + 1] for k in range(0, len(nibbles), 2)))
+    return dib(XPM_SIZE, 4, palette, pixel_rows, [[i is None for i in row] for row in rows])
+
+
+def ico_smooth(size):
+    """A 32-bit picture with alpha (BGRA), masked where fully transparent."""
+    rows = rgba_pixels(size)
+    pixel_rows, transparent = [], []
+    for row in rows:
+        pixels = [row[k:k + 4] for k in range(0, len(row), 4)]
+        pixel_rows.append(b"".join(bytes((p[2], p[1], p[0], p[3])) for p in pixels))
+        transparent.append([p[3] == 0 for p in pixels])
+    return dib(size, 32, b"", pixel_rows, transparent)
+
+
+def ico():
+    """The icon file: a directory of entries, then the images."""
+    images = [(XPM_SIZE, 16, 4, ico_16_colours())]
+    images += [(size, 0, 32, ico_smooth(size)) for size in ICO_SIZES]
+    images.append((256, 0, 32, png(256)))
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    offset = len(directory) + 16 * len(images)
+    entries, data = b"", b""
+    for size, colours, bit_count, image in images:
+        entries += struct.pack("<BBBBHHII", size % 256, size % 256, colours, 0, 1, bit_count, len(image), offset + len(data))
+        data += image
+    return directory + entries + data
 
 
 # --- SVG -------------------------------------------------------------------
@@ -267,6 +343,10 @@ def main(argv):
         return 0
     if len(argv) == 3 and argv[1] == "--write":
         write(argv[2])
+        return 0
+    if len(argv) == 3 and argv[1] == "--ico":
+        with open(argv[2], "wb") as f:
+            f.write(ico())
         return 0
     if len(argv) == 4 and argv[1] == "--check":
         return check(argv[2], argv[3])

@@ -8,10 +8,14 @@
 // the error's whole message with the full stop the error box adds), then "state\tR\tV\tS" with the
 // three variables in C's "%a" form. The variables live for the whole run.
 //
+// An entry echoed in an error line has its control characters escaped ("\r",
+// "\x00"), so that every answer line stays one line.
+//
 // Each line's answer is written before the program waits for more input, so it
-// can run as a co-process. It holds one line at a time (about twice its length
-// at most). A read or write error is a message on standard error and exit code
-// 1; a bad option is exit code 2.
+// can run as a co-process. It holds one line at a time (twice its length at
+// most). A read or write error is a message on standard error and exit code
+// 1; a bad option is exit code 2. A reader that goes away (`| head -1`) ends it
+// by SIGPIPE, as any filter.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +25,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -33,6 +38,7 @@
 #include "platform/runtime/decimal_separator.h"
 #include "platform/runtime/exceptions.h"
 #include "platform/runtime/fpu_environment.h"
+#include "platform/runtime/terminal_text.h"
 
 namespace {
 
@@ -163,6 +169,25 @@ void WriteCp1250(Output& out, std::string_view text) {
   for (const char c : text) out.Write(utf8[static_cast<unsigned char>(c)]);
 }
 
+bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+// An entry echoed into an error line: control characters escaped, so that a
+// CR or a NUL cannot rewrite or cut the line.
+void WriteEntry(Output& out, std::string_view text) {
+  while (!text.empty()) {
+    const auto control = std::find_if(text.begin(), text.end(), IsControl);
+    const auto plain = static_cast<std::size_t>(control - text.begin());
+    WriteCp1250(out, text.substr(0, plain));
+    if (plain == text.size()) break;
+    const char c = text[plain];
+    char escape[8] = {'\\', 't', '\0'};
+    if (c == '\r') escape[1] = 'r';
+    else if (c != '\t') std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(static_cast<unsigned char>(c)));
+    out.Write(escape);
+    text.remove_prefix(plain + 1);
+  }
+}
+
 // "%a" of the C locale, without going through the (locale-dependent) printf.
 void WriteHexFloat(Output& out, double v) {
   char buf[64];
@@ -204,12 +229,6 @@ int Usage(const std::string& why) {
   return kUsageError;
 }
 
-// A separator that could be read as part of a number, or is invisible, makes entries ambiguous.
-bool IsAmbiguousSeparator(char c) {
-  const auto code = static_cast<unsigned char>(c);
-  return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == 'e' || c == 'E' || c == ' ' || code < 32 || code == 127;
-}
-
 int Evaluate(char separator) {
   Output out;
   LineReader in(out);
@@ -217,20 +236,18 @@ int Evaluate(char separator) {
   calc::SphereVariables vars;
   PrintingBoxes boxes(out);
   std::string line;
-  runtime::Cp1250String entry;
   while (in.Next(line)) {
-    std::string_view text = line;
-    if (!IsAscii(line)) {  // ASCII reads the same in both character sets
-      entry = runtime::Utf8ToCp1250(line);
-      text = entry;
-    }
+    // ASCII reads the same in both character sets; anything else is converted
+    // where it lies, never held twice.
+    if (!IsAscii(line)) runtime::Utf8ToCp1250InPlace(line);
+    const std::string_view text = line;
     switch (calc::TryComputeSphere(text, separator, vars, boxes)) {
       case calc::SphereOutcome::Shown:
         break;
       case calc::SphereOutcome::NotANumber:
         out.Write("error\t");
         WriteCp1250(out, errors.convertBefore);
-        WriteCp1250(out, text);
+        WriteEntry(out, text);
         WriteCp1250(out, errors.convertAfter);
         out.Write("\n");
         break;
@@ -261,15 +278,17 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--separator" && i + 1 < argc) {
+      if (separatorGiven) return Usage("--separator is given twice");
       const runtime::Cp1250String c = runtime::Utf8ToCp1250(argv[++i]);
       if (c.size() != 1 || (c == "?" && std::string_view(argv[i]) != "?"))
         return Usage("the separator must be one character with a Windows-1250 form");
-      if (IsAmbiguousSeparator(c[0]))
-        return Usage("the separator cannot be a digit, a sign, 'e', 'E', a space or a control character");
+      // The same check as for the regional settings' separator.
+      if (!runtime::IsUsableDecimalSeparator(c[0]))
+        return Usage("the separator cannot be a digit, a sign, 'e', 'E', a blank, an invisible or a control character");
       separator = c[0];
       separatorGiven = true;
     } else {
-      return Usage("unknown or incomplete option '" + std::string(arg) + "'");
+      return Usage("unknown or incomplete option '" + runtime::TerminalText(arg) + "'");
     }
   }
   if (!separatorGiven) separator = runtime::UserDecimalSeparator();

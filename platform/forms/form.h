@@ -1,65 +1,8 @@
 #pragma once
 // Forms: top-level windows built from a form description.
-#include <QWidget>
-
-#include <functional>
-#include <string>
-#include <vector>
-
-#include "platform/forms/controls.h"
-
-namespace forms {
-
-class TForm;
-
-// What a form class publishes for its description to bind to: its control
-// fields, found by name and class, and its event handlers, found by name.
-struct PublishedField {
-  std::string name;
-  std::string className;
-  std::function<void(TForm&, QWidget*)> assign;
-};
-struct PublishedMethod {
-  std::string name;
-  std::function<void(TForm&, TObject* sender)> call;
-};
-struct PublishedTable {
-  std::vector<PublishedField> fields;
-  std::vector<PublishedMethod> methods;
-};
-
-// Binds a control field of form class F: PublishedField(&TForm1::Edit1, "Edit1").
-template <class F, class Control>
-PublishedField Field(Control* F::*member, std::string name, std::string className) {
-  return {std::move(name), std::move(className),
-          [member](TForm& form, QWidget* control) { static_cast<F&>(form).*member = static_cast<Control*>(control); }};
-}
-// Binds an event handler of form class F.
-template <class F>
-PublishedMethod Method(void (F::*method)(TObject*), std::string name) {
-  return {std::move(name), [method](TForm& form, TObject* sender) { (static_cast<F&>(form).*method)(sender); }};
-}
-
-class TForm : public QWidget {
- public:
-  TForm();
-
-  // The class name, whose upper-case form names the description resource.
-  virtual std::string ClassName() const = 0;
-  virtual const PublishedTable& Published() const = 0;
-
-  // Loads the description resource ":/forms/<CLASSNAME>" into this form.
-  void LoadDescription();
-
-  // Closes the form: the main form ends the application (and stays visible
-  // until the loop has ended); any other form is hidden.
-  void Close();
-
- protected:
-  // The window manager's close command goes through Close().
-  void closeEvent(QCloseEvent* event) override;
-  // Before the window is mapped, the window manager learns what it allows.
-  void showEvent(QShowEvent* event) override;
-};
-
-}  // namespace forms
+// Each back end gives it on its own toolkit; the build picks one (FORMS_WIN32).
+#if defined(FORMS_WIN32)
+#include "platform/forms/win32/form.h"
+#else
+#include "platform/forms/qt/form.h"
+#endif

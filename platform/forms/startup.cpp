@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/forms/application.h"
-#include "platform/forms/desktop.h"
 #include "platform/runtime/charset.h"
 
 namespace forms {
@@ -15,8 +13,13 @@ namespace {
 
 constexpr int kStartupFailed = 1;
 
+// The program's file name: after the last '/' (or '\' on Windows).
 std::string_view BaseName(std::string_view path) {
+#ifdef _WIN32
+  const auto slash = path.find_last_of("/\\");
+#else
   const auto slash = path.rfind('/');
+#endif
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
@@ -33,14 +36,10 @@ int Report(std::string_view program, std::string_view message) {
 
 int StartProgram(const char* programPath, const std::function<int()>& entry) {
   const std::string_view program = BaseName(programPath != nullptr ? programPath : "");
-  // Without a display the toolkit would abort: say what is missing instead.
-  if (const auto missing = MissingDisplay()) return Report(program, *missing);
   try {
-    // The toolkit keeps a reference to the count: both outlive the application object.
-    static int toolkitArgc = 1;
-    static char* toolkitArgv[] = {const_cast<char*>(programPath), nullptr};
-    TApplication application(toolkitArgc, toolkitArgv);
-    return entry();
+    // Without a display a toolkit may abort: say what is missing instead.
+    if (const auto missing = WhyNoWindows()) return Report(program, *missing);
+    return RunWithApplication(programPath, entry);
   } catch (const StartupError& e) {
     return Report(program, e.Message());
   } catch (const runtime::Exception& e) {  // the program's own errors are Windows-1250

@@ -2,6 +2,8 @@
 // Starting the program: the application object first, then the program's own
 // entry code; a failure on the way is reported in one line, never an abort.
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "platform/runtime/exceptions.h"
 
@@ -19,5 +21,11 @@ class StartupError : public runtime::Exception {
 // Anything that escapes is written to standard error as one line
 // "<program>: <message>", and the exit code is then 1.
 int StartProgram(const char* programPath, const std::function<int()>& entry);
+
+// Given by the back end:
+// Why no window can be shown, or nothing. Ex: "no display: neither DISPLAY nor WAYLAND_DISPLAY is set".
+std::optional<std::string> WhyNoWindows();
+// Creates the application object and runs `entry` while it exists.
+int RunWithApplication(const char* programPath, const std::function<int()>& entry);
 
 }  // namespace forms

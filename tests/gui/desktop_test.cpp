@@ -1,7 +1,7 @@
 // What the program settles with the desktop: the display it needs, the
 // window system it prefers, the toolkit's scaling, the toolkit's own texts.
 // The suite runs under cs_CZ.UTF-8.
-#include "platform/forms/desktop.h"
+#include "platform/forms/qt/desktop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Which installed face stands in for the designed font.
-#include "platform/forms/font_choice.h"
+#include "platform/forms/qt/font_choice.h"
 
 #include <gtest/gtest.h>
 

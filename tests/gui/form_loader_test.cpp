@@ -1,6 +1,6 @@
 // Form descriptions: the good one builds and binds, every broken one is
 // refused with the line named and nothing built.
-#include "platform/forms/form_loader.h"
+#include "platform/forms/qt/form_loader.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "platform/forms/application.h"
-#include "platform/forms/form_loader.h"
+#include "platform/forms/qt/form_loader.h"
 #include "ui/Unit1.h"
 
 namespace {

@@ -4,6 +4,10 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 using runtime::DecimalSeparatorOf;
@@ -68,6 +72,35 @@ TEST(DecimalSeparator, ReadsTheNumericCategoryAlone) {
         << (r.lcCtype ? r.lcCtype : "-") << " " << (r.lang ? r.lang : "-");
   }
   for (const char* name : {"LC_ALL", "LC_NUMERIC", "LC_CTYPE", "LANG"}) ::unsetenv(name);
+}
+
+// Run by odd_separator_locales.sh with SPHERE_ODD_LOCALE naming a locale it
+// made, whose decimal point SPHERE_ODD_SYMBOL could be read as part of a number
+// or is blank: '.' stands in, and the user hears of it once.
+TEST(DecimalSeparator, RefusesAnUnusableSymbol) {
+  const char* locale = std::getenv("SPHERE_ODD_LOCALE");
+  const char* symbol = std::getenv("SPHERE_ODD_SYMBOL");
+  if (locale == nullptr || symbol == nullptr) GTEST_SKIP() << "run by odd_separator_locales.sh";
+  std::string refused;
+  EXPECT_EQ(DecimalSeparatorOf(locale, &refused), '.');
+  EXPECT_EQ(refused, symbol);
+  ::setenv("LC_ALL", locale, 1);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(runtime::UserDecimalSeparator(), '.');
+  EXPECT_EQ(runtime::UserDecimalSeparator(), '.');
+  const std::string told = testing::internal::GetCapturedStderr();
+  ::unsetenv("LC_ALL");
+  EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+  EXPECT_NE(told.find("'.' is used instead"), std::string::npos) << told;
+}
+
+// The option's check and the settings' check are one: what a number could
+// contain, and blanks that would hide the separator, are refused.
+TEST(DecimalSeparator, UsableSeparators) {
+  for (const char c : std::string("0123456789+-eE \t\x7F\xA0\xAD") + std::string(1, '\0'))
+    EXPECT_FALSE(runtime::IsUsableDecimalSeparator(c)) << static_cast<int>(static_cast<unsigned char>(c));
+  for (const char c : std::string(".,;:/'\x96\x85_?\xB7"))
+    EXPECT_TRUE(runtime::IsUsableDecimalSeparator(c)) << static_cast<int>(static_cast<unsigned char>(c));
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST(SphereEval, LinesEndOnlyAtLineFeed) {
   const Row rows[] = {
       {"", ""},
       {"\n", "error\t'' is not a valid floating point value.\nstate\t0x0p+0\t0x0p+0\t0x0p+0\n"},
-      {"0\r\n", "error\t'0\r' is not a valid floating point value.\nstate\t0x0p+0\t0x0p+0\t0x0p+0\n"},
+      {"0\r\n", "error\t'0\\r' is not a valid floating point value.\nstate\t0x0p+0\t0x0p+0\t0x0p+0\n"},
       {"-0", "message\tPoloměr koule musí být kladný! Chcete poloměr zadat znovu?\nstate\t-0x0p+0\t-0x0p+0\t0x0p+0\n"},
       {"1e-324\n", "message\tPoloměr koule musí být kladný! Chcete poloměr zadat znovu?\nstate\t0x0p+0\t0x0p+0\t0x0p+0\n"},
       {"1e-320\n", "message\tObjem koule je 0 metru krychlových.\nmessage\t Povrch koule je 0 metru čteverčních.\n"
@@ -72,6 +72,27 @@ TEST(SphereEval, LinesEndOnlyAtLineFeed) {
       {"ěš\xFF\n", "error\t'ěš?' is not a valid floating point value.\nstate\t0x0p+0\t0x0p+0\t0x0p+0\n"},
   };
   for (const Row& row : rows) EXPECT_EQ(RunTool("--separator .", row.input).out, row.out) << row.input;
+}
+
+// An echoed entry never carries a raw control character: each answer stays one line.
+TEST(SphereEval, EchoedEntriesHaveTheirControlsEscaped) {
+  struct Row {
+    std::string input;
+    std::string shown;
+  };
+  const Row rows[] = {
+      {std::string("\0" "2.5\n", 5), "\\x002.5"},
+      {std::string("2\0" "5\n", 4), "2\\x005"},
+      {"1\r88\n", "1\\r88"},
+      {"\x1B[2J\x1B[31m\n", "\\x1B[2J\\x1B[31m"},
+      {"\t\v\f\x7F\n", "\\t\\x0B\\x0C\\x7F"},
+      {"ě\\x\n", "ě\\x"},  // a backslash itself stays as it is
+  };
+  for (const Row& r : rows) {
+    const ToolRun run = RunTool("--separator .", r.input);
+    EXPECT_EQ(run.out, "error\t'" + r.shown + "' is not a valid floating point value.\nstate\t0x0p+0\t0x0p+0\t0x0p+0\n")
+        << testing::PrintToString(r.input);
+  }
 }
 
 TEST(SphereEval, SeparatorFromOptionOrLocale) {
@@ -90,7 +111,11 @@ TEST(SphereEval, BadOptionsExitWithTwo) {
                         // separators that would make entries ambiguous or invisible
                         "--separator 1", "--separator 0", "--separator e", "--separator E", "--separator +",
                         "--separator -", "--separator ' '", "--separator \"$(printf '\\t')\"",
-                        "--separator \"$(printf '\\001')\"", "--separator \"$(printf '\\177')\""};
+                        "--separator \"$(printf '\\001')\"", "--separator \"$(printf '\\177')\"",
+                        // blanks that do not look like one
+                        "--separator \"$(printf '\\302\\240')\"", "--separator \"$(printf '\\302\\255')\"",
+                        // given twice
+                        "--separator , --separator ,", "--separator , --separator ."};
   for (const char* args : rows) {
     const ToolRun r = RunTool(args, "1\n");
     EXPECT_EQ(r.exitCode, 2) << args;

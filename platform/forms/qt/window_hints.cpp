@@ -1,4 +1,4 @@
-#include "platform/forms/window_hints.h"
+#include "platform/forms/qt/window_hints.h"
 
 #include <QGuiApplication>
 

@@ -12,47 +12,13 @@
 //     end
 //   end
 // A UTF-8 byte-order mark is skipped; a property set twice in one object is a fault.
-#include <string>
 #include <string_view>
-#include <vector>
 
-#include "platform/forms/startup.h"
+#include "platform/forms/form_error.h"
 
 namespace forms {
 
 class TForm;
-
-// A description that cannot be loaded; the message names the resource, the
-// line where there is one, and the object, property or name at fault.
-class FormError : public StartupError {
- public:
-  using StartupError::StartupError;
-};
-
-struct DescriptionValue {
-  enum class Kind { Integer, String, Identifier, Set };
-  Kind kind = Kind::Integer;
-  long long integer = 0;
-  std::string text;  // a string's text (UTF-8) or an identifier
-  std::vector<std::string> items;
-};
-
-struct DescriptionProperty {
-  std::string name;
-  DescriptionValue value;
-  int line = 0;
-};
-
-struct DescriptionObject {
-  std::string name;
-  std::string className;
-  int line = 0;
-  std::vector<DescriptionProperty> properties;
-  std::vector<DescriptionObject> children;
-};
-
-// Parses a whole description; `resource` names it in error messages.
-DescriptionObject ParseDescription(std::string_view resource, std::string_view text);
 
 // Parses and checks the whole description first (classes, properties, values,
 // fields, handlers; every published field needs its object and every published

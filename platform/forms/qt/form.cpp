@@ -1,16 +1,16 @@
-#include "platform/forms/form.h"
+#include "platform/forms/qt/form.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QShowEvent>
-#include <QFile>
 
 #include <cctype>
 
-#include "platform/forms/application.h"
-#include "platform/forms/form_loader.h"
-#include "platform/forms/window_hints.h"
+#include "platform/forms/embedded.h"
+#include "platform/forms/qt/application.h"
+#include "platform/forms/qt/form_loader.h"
+#include "platform/forms/qt/window_hints.h"
 
 namespace forms {
 
@@ -31,9 +31,9 @@ TForm::TForm() : QWidget(nullptr, Qt::Window) {
 void TForm::LoadDescription() {
   std::string resource = ClassName();
   for (char& c : resource) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  QFile file(QString::fromStdString(":/forms/" + resource));
-  if (!file.open(QIODevice::ReadOnly)) throw FormError(resource + ": no form description resource");
-  LoadForm(*this, resource, file.readAll().toStdString());
+  const auto text = FindEmbedded(resource);
+  if (!text) throw FormError(resource + ": no form description resource");
+  LoadForm(*this, resource, *text);
 }
 
 void TForm::Close() {

@@ -1,16 +1,17 @@
-#include "platform/forms/application.h"
+#include "platform/forms/qt/application.h"
 
 #include <QDialog>
-#include <QImageReader>
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 
 #include <xcb/xcb.h>
 
-#include "platform/forms/modal.h"
-#include "platform/forms/classic_style.h"
-#include "platform/forms/desktop.h"
-#include "platform/forms/message_box.h"
+#include "platform/forms/embedded.h"
+#include "platform/forms/qt/modal.h"
+#include "platform/forms/qt/classic_style.h"
+#include "platform/forms/qt/desktop.h"
+#include "platform/forms/qt/message_box.h"
 #include "platform/runtime/application_title.h"
 #include "platform/runtime/charset.h"
 #include "platform/runtime/decimal_separator.h"
@@ -23,11 +24,14 @@ TApplication* Application = nullptr;
 namespace {
 QString ToQString(const runtime::Cp1250String& text) { return QString::fromStdString(runtime::Cp1250ToUtf8(text)); }
 
-// The icon resource is an XPM picture. Naming the format spares the image
+// The embedded icon is an XPM picture. Naming the format spares the image
 // reader from loading every image plugin to guess it, which costs start-up time.
-QIcon LoadIcon(const QString& resource) {
-  QImageReader reader(resource, "xpm");
-  return QIcon(QPixmap::fromImage(reader.read()));
+QIcon LoadIcon(const char* name) {
+  const auto bytes = FindEmbedded(name);
+  if (!bytes) return QIcon();
+  QImage image;
+  image.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<int>(bytes->size()), "xpm");
+  return QIcon(QPixmap::fromImage(image));
 }
 }  // namespace
 
@@ -75,11 +79,14 @@ int& PrepareToolkit(int& argc) {
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(PrepareToolkit(PrepareFloatingPoint(argc)), argv),
       title_(ToQString(runtime::ApplicationTitle())),
-      icon_(LoadIcon(":/MAINICON")),
+      icon_(LoadIcon("MAINICON")),
       decimalSeparator_(runtime::UserDecimalSeparator()) {
   Application = this;
   setQuitOnLastWindowClosed(false);  // only closing the main form ends the program
   setApplicationDisplayName(QString());
+#ifdef FORMS_DESKTOP_FILE_NAME
+  setDesktopFileName(QStringLiteral(FORMS_DESKTOP_FILE_NAME));  // matches the launcher entry
+#endif
   setWindowIcon(icon_);
   destroyedOutside_ = std::make_unique<WindowsDestroyedOutside>();
   installNativeEventFilter(destroyedOutside_.get());

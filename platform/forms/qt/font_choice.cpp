@@ -1,4 +1,4 @@
-#include "platform/forms/font_choice.h"
+#include "platform/forms/qt/font_choice.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>

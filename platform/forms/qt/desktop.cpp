@@ -1,4 +1,4 @@
-#include "platform/forms/desktop.h"
+#include "platform/forms/qt/desktop.h"
 
 #include <sys/socket.h>
 #include <sys/un.h>

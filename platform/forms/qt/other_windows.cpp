@@ -1,4 +1,4 @@
-#include "platform/forms/other_windows.h"
+#include "platform/forms/qt/other_windows.h"
 
 #include <QApplication>
 

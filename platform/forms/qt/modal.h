@@ -4,8 +4,8 @@
 #include <QDialog>
 #include <QPointer>
 
-#include "platform/forms/application.h"
-#include "platform/forms/other_windows.h"
+#include "platform/forms/qt/application.h"
+#include "platform/forms/qt/other_windows.h"
 
 namespace forms {
 

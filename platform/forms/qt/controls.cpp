@@ -1,4 +1,4 @@
-#include "platform/forms/controls.h"
+#include "platform/forms/qt/controls.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,8 +1,8 @@
-#include "platform/forms/keyboard_policy.h"
+#include "platform/forms/qt/keyboard_policy.h"
 
 #include <QKeyEvent>
 
-#include "platform/forms/controls.h"
+#include "platform/forms/qt/controls.h"
 
 namespace forms {
 

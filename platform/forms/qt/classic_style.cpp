@@ -1,4 +1,4 @@
-#include "platform/forms/classic_style.h"
+#include "platform/forms/qt/classic_style.h"
 
 #include <QProxyStyle>
 #include <QStyleFactory>

@@ -1,4 +1,4 @@
-#include "platform/forms/message_box.h"
+#include "platform/forms/qt/message_box.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -13,9 +13,9 @@
 
 #include <algorithm>
 
-#include "platform/forms/application.h"
-#include "platform/forms/modal.h"
-#include "platform/forms/window_hints.h"
+#include "platform/forms/qt/application.h"
+#include "platform/forms/qt/modal.h"
+#include "platform/forms/qt/window_hints.h"
 #include "platform/runtime/charset.h"
 
 namespace forms {

@@ -1,0 +1,182 @@
+#include "platform/forms/qt/form_loader.h"
+
+#include <QFontMetrics>
+#include <QPalette>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "platform/forms/form_check.h"
+#include "platform/forms/qt/application.h"
+#include "platform/forms/qt/controls.h"
+#include "platform/forms/qt/font_choice.h"
+#include "platform/forms/qt/form.h"
+#include "platform/forms/qt/keyboard_policy.h"
+
+namespace forms {
+namespace {
+
+using detail::CheckedForm;
+using detail::ControlSettings;
+using detail::FormSettings;
+
+const std::map<std::string, QPalette::ColorRole>& Colors() {
+  // The desktop has no colour of its own for an active title bar; the
+  // selection highlight is what marks the active, focused thing, so it stands in.
+  static const std::map<std::string, QPalette::ColorRole> colors = {
+      {"clActiveCaption", QPalette::Highlight}, {"clHighlight", QPalette::Highlight},
+      {"clBtnFace", QPalette::Button},          {"clBtnText", QPalette::ButtonText},
+      {"clWindow", QPalette::Base},             {"clWindowText", QPalette::WindowText},
+  };
+  return colors;
+}
+
+// Auto-sized labels record how wide their captions were in the designed font.
+std::vector<DesignedText> DesignedTexts(const std::vector<ControlSettings>& controls) {
+  std::vector<DesignedText> texts;
+  for (const ControlSettings& c : controls)
+    if (c.className == "TLabel" && !c.caption.empty()) texts.push_back({QString::fromStdString(c.caption), c.width});
+  return texts;
+}
+
+QFont MakeFont(const FormSettings& s, const std::vector<ControlSettings>& controls, int dpi) {
+  QFont font;
+  if (!s.fontName.empty()) {
+    // Where the designed face is missing, the installed face with its metrics stands in.
+    font = StandInFont(QString::fromStdString(s.fontName), std::max(1, std::abs(s.fontHeight)), s.textHeight,
+                       DesignedTexts(controls));
+  }
+  if (s.fontHeight != 0) {
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(std::abs(s.fontHeight) * dpi / double(s.pixelsPerInch)))));
+  }
+  const auto has = [&](const char* style) {
+    return std::find(s.fontStyle.begin(), s.fontStyle.end(), style) != s.fontStyle.end();
+  };
+  font.setBold(has("fsBold"));
+  font.setItalic(has("fsItalic"));
+  font.setUnderline(has("fsUnderline"));
+  font.setStrikeOut(has("fsStrikeOut"));
+  return font;
+}
+
+// A label stands for the entry field right below it: screen readers announce
+// the field by the label's text.
+void NameFieldsByTheirLabels(const std::vector<std::pair<QWidget*, ControlSettings>>& created) {
+  for (const auto& [widget, settings] : created) {
+    auto* edit = dynamic_cast<TEdit*>(widget);
+    if (edit == nullptr) continue;
+    TLabel* nearest = nullptr;
+    for (const auto& [other, otherSettings] : created) {
+      auto* label = dynamic_cast<TLabel*>(other);
+      if (label == nullptr || label->geometry().bottom() > edit->geometry().top()) continue;
+      if (label->geometry().right() < edit->geometry().left() || label->geometry().left() > edit->geometry().right()) continue;
+      if (nearest == nullptr || label->geometry().bottom() > nearest->geometry().bottom()) nearest = label;
+    }
+    if (nearest != nullptr) {
+      nearest->setBuddy(edit);
+      edit->setAccessibleName(nearest->text());
+    }
+  }
+}
+
+int Scaled(int v, int numerator, int denominator) {
+  return static_cast<int>(std::lround(static_cast<double>(v) * numerator / denominator));
+}
+
+void Build(TForm& form, const std::string& name, const FormSettings& s, const std::vector<ControlSettings>& controls) {
+  const PublishedTable& published = form.Published();
+  form.setObjectName(QString::fromStdString(name));
+  Qt::WindowFlags flags = Qt::Window;
+  if (s.borderStyle == "bsNone") flags |= Qt::FramelessWindowHint;
+  if (s.borderStyle == "bsDialog") flags = Qt::Dialog;
+  form.setWindowFlags(flags);
+  form.setWindowTitle(QString::fromStdString(s.caption));
+
+  // Designed at s.pixelsPerInch with text s.textHeight high: on another density
+  // the font follows it, and the layout follows the font's real height.
+  const int dpi = form.logicalDpiY();
+  const QFont font = MakeFont(s, controls, dpi);
+  form.setFont(font);
+  const int textHeight = QFontMetrics(font).height();
+
+  QPalette palette = form.palette();
+  palette.setColor(QPalette::Window, palette.color(QPalette::Active, Colors().at(s.color)));
+  palette.setColor(QPalette::WindowText, palette.color(QPalette::Active, Colors().at(s.fontColor)));
+  form.setPalette(palette);
+  form.setAutoFillBackground(true);
+
+  auto* keyboard = new KeyboardPolicy(&form);
+  std::vector<std::pair<QWidget*, ControlSettings>> created;
+  for (const ControlSettings& c : controls) {
+    QWidget* widget;
+    if (c.className == "TLabel") {
+      auto* label = new TLabel(&form);
+      label->setText(QString::fromStdString(c.caption));
+      widget = label;
+    } else if (c.className == "TEdit") {
+      auto* edit = new TEdit(&form);
+      edit->setText(QString::fromStdString(c.text));
+      widget = edit;
+    } else {
+      auto* button = new TButton(&form);
+      button->setText(QString::fromStdString(c.caption));
+      if (c.onClick >= 0) {
+        const PublishedMethod* handler = &published.methods[static_cast<std::size_t>(c.onClick)];
+        QObject::connect(button, &QPushButton::clicked, &form, [&form, handler, button] {
+          if (Application != nullptr) {
+            Application->Dispatch([&] { handler->call(form, button); });
+          } else {
+            handler->call(form, button);
+          }
+        });
+      }
+      widget = button;
+    }
+    widget->setObjectName(QString::fromStdString(c.name));
+    widget->installEventFilter(keyboard);
+    widget->setGeometry(Scaled(c.left, textHeight, s.textHeight), Scaled(c.top, textHeight, s.textHeight),
+                        Scaled(c.width, textHeight, s.textHeight), Scaled(c.height, textHeight, s.textHeight));
+    if (c.className == "TLabel") widget->adjustSize();                         // sizes itself to its text
+    if (c.className == "TEdit") widget->resize(widget->width(), textHeight + 8);  // follows its font
+    if (c.field >= 0) published.fields[static_cast<std::size_t>(c.field)].assign(form, widget);
+    created.emplace_back(widget, c);
+  }
+
+  // Tab order: by TabOrder, then creation order; the chain wraps around.
+  std::vector<std::pair<QWidget*, ControlSettings>> tabbing;
+  std::copy_if(created.begin(), created.end(), std::back_inserter(tabbing),
+               [](const auto& p) { return p.second.className != "TLabel"; });
+  std::stable_sort(tabbing.begin(), tabbing.end(), [](const auto& a, const auto& b) {
+    return a.second.tabOrder >= 0 && (b.second.tabOrder < 0 || a.second.tabOrder < b.second.tabOrder);
+  });
+  for (std::size_t i = 1; i < tabbing.size(); ++i) QWidget::setTabOrder(tabbing[i - 1].first, tabbing[i].first);
+  NameFieldsByTheirLabels(created);
+
+  form.setFixedSize(Scaled(s.clientWidth, textHeight, s.textHeight), Scaled(s.clientHeight, textHeight, s.textHeight));
+  form.move(s.left, s.top);  // the position on the screen is not scaled
+}
+
+// The checks see the published names only.
+std::vector<detail::PublishedName> FieldNames(const PublishedTable& published) {
+  std::vector<detail::PublishedName> names;
+  for (const PublishedField& f : published.fields) names.push_back({f.name, f.className});
+  return names;
+}
+std::vector<detail::PublishedName> MethodNames(const PublishedTable& published) {
+  std::vector<detail::PublishedName> names;
+  for (const PublishedMethod& m : published.methods) names.push_back({m.name, {}});
+  return names;
+}
+
+}  // namespace
+
+void LoadForm(TForm& form, std::string_view resource, std::string_view text) {
+  const detail::DescriptionObject root = detail::ParseDescription(resource, text);
+  const PublishedTable& published = form.Published();
+  const CheckedForm checked =
+      detail::CheckDescription(resource, root, form.ClassName(), FieldNames(published), MethodNames(published));
+  Build(form, checked.name, checked.settings, checked.controls);
+}
+
+}  // namespace forms
