@@ -2,6 +2,7 @@
 # What a Windows user does with the packages, under Wine in a fresh prefix, in
 # a private Xvfb with openbox:
 #   check_packages.sh ARCH VERSION SETUP.exe PORTABLE.zip
+# The installer's language follows the user's: Czech, else English.
 # For each install mode (/AllUsers, /CurrentUser): a silent install; the files,
 # the Start menu shortcut and its target, the Add/Remove Programs entry; the
 # program started through the shortcut shows its window and ends when closed;
@@ -34,6 +35,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM
 
 if [ "$arch" = i686 ] && ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
   echo "SKIP ($arch): this machine cannot run 32-bit programs (no 32-bit Wine, or a kernel without IA-32 support)"
@@ -206,6 +208,27 @@ check_mode() {
   # The empty folder the restart leaves would be the next run's.
   rm -rf "$c/users/$user/Temp/"~nsu*.tmp
 }
+
+# check_language LANG CAPTION: the installer, started as a user with that
+# language starts it, speaks it from its first page (the licence) on.
+check_language() {
+  run 60 env LANG="$1" LC_ALL="$1" "$wine" "$setup" &
+  local setup_pid=$! w=""
+  for _ in $(seq 300); do
+    w=$(xdotool search --onlyvisible --name "^$2 *$" 2>/dev/null | head -n 1) || true
+    [ -n "$w" ] && break
+    sleep 0.1
+  done
+  local seen
+  seen=$(for v in $(xdotool search --onlyvisible --name . 2>/dev/null); do xdotool getwindowname "$v"; done |
+    paste -sd '|') || true
+  run 30 wineserver -k || true
+  wait "$setup_pid" || true
+  [ -n "$w" ] || fail "under $1 the installer's window is not '$2' (seen: $seen)"
+  echo "language: under $1 the installer's window is '$2'"
+}
+check_language cs_CZ.UTF-8 "Instalace Koule"
+check_language de_DE.UTF-8 "Koule Setup"  # neither Czech nor English: English
 
 check_mode AllUsers
 check_mode CurrentUser
