@@ -74,10 +74,14 @@ snapshot() {
          /^"|^@/ { if (match($0, /^("([^"\\]|\\.)*"|@)=/)) print key " " substr($0, 1, RLENGTH - 1) }' |
     sort >"$work/$1.registry"
 }
-# added BEFORE AFTER: what AFTER has that BEFORE had not.
+# added BEFORE AFTER: what AFTER has that BEFORE had not. Wine lists the
+# host's fonts in the registry whenever it finds new ones (fonts installed
+# meanwhile on the machine): its own bookkeeping, not the program's.
 added() {
   comm -13 "$work/$1.files" "$work/$2.files" | sed 's/^/file: /'
-  comm -13 "$work/$1.registry" "$work/$2.registry" | sed 's/^/registry: /'
+  comm -13 "$work/$1.registry" "$work/$2.registry" |
+    grep -v -E '^\[Software\\\\(Microsoft\\\\Windows( NT)?\\\\CurrentVersion\\\\Fonts|Wine\\\\Fonts\\\\External Fonts)\]' |
+    sed 's/^/registry: /'
 }
 
 # window: waits for the program's window (Wine names its X class after the
