@@ -99,7 +99,30 @@ LangString SHORTCUT_DESCRIPTION ${LANG_CZECH} "Objem a povrch koule"
 ; --- install -----------------------------------------------------------------
 
 Function .onInit
+  Call RefuseSilentAllUsersWithoutRights
   !insertmacro MULTIUSER_INIT
+FunctionEnd
+
+; MultiUser answers /AllUsers without the rights with a message box, even
+; when silent, where nobody may be there to close it: a silent install ends
+; instead, with "access denied" (5) as its exit code.
+Function RefuseSilentAllUsersWithoutRights
+  ${IfNot} ${Silent}
+    Return
+  ${EndIf}
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/AllUsers" $1
+  ${If} ${Errors}
+    Return
+  ${EndIf}
+  UserInfo::GetAccountType
+  Pop $1
+  ${If} $1 != "Admin"
+  ${AndIf} $1 != "Power"
+    SetErrorLevel 5
+    Quit
+  ${EndIf}
 FunctionEnd
 
 Section
