@@ -43,13 +43,14 @@ endfunction()
 
 if(WIN32)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(FORMS_PYTHON ${Python3_EXECUTABLE} CACHE INTERNAL "")  # the imported target is seen here only
   # On Windows the icon is a resource of the program file, drawn by
   # tools/make_icon.py as an .ico of several sizes (the same drawing as the XPM).
   function(forms_add_icon target picture)
     set(ico ${CMAKE_CURRENT_BINARY_DIR}/mainicon.ico)
     set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_icon.rc)
     add_custom_command(OUTPUT ${ico}
-                       COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/make_icon.py --ico ${ico}
+                       COMMAND ${FORMS_PYTHON} ${PROJECT_SOURCE_DIR}/tools/make_icon.py --ico ${ico}
                        DEPENDS ${PROJECT_SOURCE_DIR}/tools/make_icon.py VERBATIM)
     file(WRITE ${rc} "MAINICON ICON \"${ico}\"\n")
     set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS ${ico})

@@ -270,6 +270,8 @@ struct FormBuilder {
   }
 };
 
+TForm::TForm() = default;
+
 TForm::~TForm() {
   if (handle_ != nullptr) {
     SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);

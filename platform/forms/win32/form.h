@@ -14,7 +14,7 @@ namespace forms {
 
 class TForm : public TObject {
  public:
-  TForm() = default;
+  TForm();
   ~TForm() override;
   TForm(const TForm&) = delete;
   TForm& operator=(const TForm&) = delete;

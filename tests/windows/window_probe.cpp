@@ -1,0 +1,208 @@
+// The smoke test's eyes on the Windows program, from another process (as a
+// user sees it): finds its windows by class, prints what they show.
+//   window_probe form            the main form: place, size, owner, controls
+//   window_probe box             the open box (#32770): caption, text, icon, buttons, place
+//   window_probe focus           the focused control's class and text
+//   window_probe gone            waits until no box is open
+//   window_probe settings        announces changed regional settings to every window
+// Waits up to 30 s for what it looks for (10 s for a box to go); exit code 1 when it is not there.
+#define NOMINMAX
+#define UNICODE  // the wide forms of the system's names (IDI_HAND)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Utf8(const std::wstring& wide) {
+  if (wide.empty()) return {};
+  const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), length, nullptr, nullptr);
+  return out;
+}
+
+std::wstring Text(HWND window) {
+  // WM_GETTEXT is carried across processes by the system.
+  const auto length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  const auto got = SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(got));
+  return text;
+}
+
+std::string ClassOf(HWND window) {
+  wchar_t name[256] = {};
+  GetClassNameW(window, name, 256);
+  return Utf8(name);
+}
+
+// Escapes line breaks so that every value is one line.
+std::string OneLine(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\r') out += "\\r";
+    else if (c == '\n') out += "\\n";
+    else out += c;
+  }
+  return out;
+}
+
+// Up to 30 s: a fresh prefix's first program takes seconds to show.
+HWND WaitFor(const wchar_t* windowClass) {
+  for (int i = 0; i < 600; ++i) {
+    for (HWND w = FindWindowExW(nullptr, nullptr, windowClass, nullptr); w != nullptr;
+         w = FindWindowExW(nullptr, w, windowClass, nullptr))
+      if (IsWindowVisible(w)) return w;
+    Sleep(50);
+  }
+  return nullptr;
+}
+
+void PrintRect(const char* what, RECT r) {
+  std::printf("%s %ld %ld %ld %ld\n", what, r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+std::vector<HWND> Children(HWND parent) {
+  std::vector<HWND> children;
+  for (HWND c = GetWindow(parent, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) children.push_back(c);
+  return children;
+}
+
+int Form() {
+  const HWND form = WaitFor(L"TForm1");
+  if (form == nullptr) return 1;
+  RECT r;
+  GetWindowRect(form, &r);
+  PrintRect("window", r);
+  GetClientRect(form, &r);
+  PrintRect("client", r);
+  const LONG style = GetWindowLongW(form, GWL_STYLE);
+  std::printf("popup %d caption %d thickframe %d enabled %d\n", (style & WS_POPUP) != 0, (style & WS_CAPTION) == WS_CAPTION,
+              (style & WS_THICKFRAME) != 0, IsWindowEnabled(form) != 0);
+  const HWND owner = GetWindow(form, GW_OWNER);
+  std::printf("owner %s \"%s\"\n", owner ? ClassOf(owner).c_str() : "none", owner ? Utf8(Text(owner)).c_str() : "");
+  std::printf("owner_icon %d\n", owner != nullptr && SendMessageW(owner, WM_GETICON, ICON_BIG, 0) != 0);
+  for (HWND c : Children(form)) {
+    GetWindowRect(c, &r);
+    MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&r), 2);
+    std::printf("control %s %ld %ld %ld %ld clientedge %d \"%s\"\n", ClassOf(c).c_str(), r.left, r.top, r.right - r.left,
+                r.bottom - r.top, (GetWindowLongW(c, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0, OneLine(Utf8(Text(c))).c_str());
+  }
+  return 0;
+}
+
+// Whether the icon shown at `r` on the screen is the system's stop icon:
+// the system draws it again here over the same background and compares.
+bool IsStopIcon(RECT r) {
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  if (w <= 0 || h <= 0) return false;
+  const HDC screen = GetDC(nullptr);
+  const HDC shown = CreateCompatibleDC(screen), drawn = CreateCompatibleDC(screen);
+  const HBITMAP shownBits = CreateCompatibleBitmap(screen, w, h), drawnBits = CreateCompatibleBitmap(screen, w, h);
+  SelectObject(shown, shownBits);
+  SelectObject(drawn, drawnBits);
+  BitBlt(shown, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+  RECT all{0, 0, w, h};
+  FillRect(drawn, &all, GetSysColorBrush(COLOR_3DFACE));
+  DrawIconEx(drawn, 0, 0, LoadIconW(nullptr, IDI_HAND), w, h, 0, nullptr, DI_NORMAL);
+  int same = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) same += GetPixel(shown, x, y) == GetPixel(drawn, x, y);
+  DeleteDC(shown);
+  DeleteDC(drawn);
+  DeleteObject(shownBits);
+  DeleteObject(drawnBits);
+  ReleaseDC(nullptr, screen);
+  return same * 100 >= w * h * 95;
+}
+
+int Box() {
+  const HWND box = WaitFor(L"#32770");
+  if (box == nullptr) return 1;
+  Sleep(300);  // drawn
+  std::printf("caption \"%s\"\n", Utf8(Text(box)).c_str());
+  std::string icon = "none";
+  for (HWND c : Children(box)) {
+    const std::string cls = ClassOf(c);
+    const LONG style = GetWindowLongW(c, GWL_STYLE);
+    if (cls == "Static" || cls == "STATIC" || cls == "static") {
+      if ((style & SS_TYPEMASK) == SS_ICON) {
+        RECT r;
+        GetWindowRect(c, &r);
+        icon = IsStopIcon(r) ? "stop" : "other";
+      } else if (!Text(c).empty()) {
+        std::printf("text \"%s\"\n", OneLine(Utf8(Text(c))).c_str());
+      }
+    } else if (cls == "Button" || cls == "BUTTON" || cls == "button") {
+      std::printf("button \"%s\" default %d\n", Utf8(Text(c)).c_str(), (style & 0xF) == BS_DEFPUSHBUTTON);
+    }
+  }
+  std::printf("icon %s\n", icon.c_str());
+  RECT r;
+  GetWindowRect(box, &r);
+  PrintRect("window", r);
+  const int dx = (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2 - r.left;
+  const int dy = (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2 - r.top;
+  std::printf("centred %d\n", dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1);
+  const HWND form = FindWindowW(L"TForm1", nullptr);
+  std::printf("form_enabled %d\n", form != nullptr && IsWindowEnabled(form));
+  const HWND owner = GetWindow(box, GW_OWNER);
+  std::printf("owner %s\n", owner ? ClassOf(owner).c_str() : "none");
+  return 0;
+}
+
+int Focus() {
+  const HWND form = WaitFor(L"TForm1");
+  if (form == nullptr) return 1;
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  for (int i = 0; i < 40; ++i) {
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &info) && info.hwndFocus != nullptr) break;
+    Sleep(50);
+  }
+  if (info.hwndFocus == nullptr) {
+    std::printf("focus none\n");
+    return 0;
+  }
+  DWORD start = 0, end = 0;
+  SendMessageW(info.hwndFocus, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  std::printf("focus %s \"%s\" selection %lu %lu\n", ClassOf(info.hwndFocus).c_str(), Utf8(Text(info.hwndFocus)).c_str(),
+              start, end);
+  return 0;
+}
+
+int Gone() {
+  for (int i = 0; i < 200; ++i) {
+    const HWND box = FindWindowW(L"#32770", nullptr);
+    if (box == nullptr || !IsWindowVisible(box)) return 0;
+    Sleep(50);
+  }
+  return 1;
+}
+
+int Settings() {
+  DWORD_PTR result = 0;
+  SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"), SMTO_ABORTIFHUNG, 5000,
+                      &result);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string command = argc > 1 ? argv[1] : "";
+  int code = 2;
+  if (command == "form") code = Form();
+  else if (command == "box") code = Box();
+  else if (command == "focus") code = Focus();
+  else if (command == "gone") code = Gone();
+  else if (command == "settings") code = Settings();
+  else std::fprintf(stderr, "usage: window_probe form|box|focus|gone|settings\n");
+  std::fflush(stdout);
+  return code;
+}

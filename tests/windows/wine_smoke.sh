@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# The Windows program under Wine, in a private X server with openbox (without
+# a window manager Wine waits 2 s on every closed window), in a fresh prefix.
+# window_probe.exe reads the windows from another process, as a user sees them.
+#   wine_smoke.sh koule.exe window_probe.exe sphere-eval.exe
+# At 96 and 144 dpi: the form's place and size and its controls; then, at 96
+# dpi with LANG=cs_CZ.UTF-8: focus and keyboard rules, a radius giving both
+# boxes with their texts (as sphere-eval.exe computes them), the error box
+# with the stop icon, a changed separator announced, and KONEC -> exit code 0.
+set -euo pipefail
+koule=$1 probe=$2 eval=$3
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../smoke/smoke_lib.sh"
+export LANG=cs_CZ.UTF-8 LC_ALL=
+source "$here/../../tools/wine_prefix.sh" "$work/prefix"
+trap 'wine_prefix_end; cleanup' EXIT
+# The loader that fits the program (Wine's own script fails where 32-bit
+# programs cannot run at all).
+case $(file -b "$koule") in *x86-64*) wine=wine64 ;; *) wine=wine ;; esac
+say() { echo "== $*"; }
+
+start_xvfb
+openbox --startup "touch $work/openbox-ready" >"$work/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -e "$work/openbox-ready" ] && break; sleep 0.05; done
+
+probe() { "$wine" "$probe" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
+key() { xdotool key --delay 80 "$@"; sleep 0.4; }
+expect() {  # expect WHAT GOT WANT
+  [ "$2" = "$3" ] || fail "$1: got '$2', expected '$3'"
+  echo "ok: $1: $2"
+}
+set_dpi() {
+  wine64 reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f </dev/null >/dev/null 2>&1
+}
+start_program() {
+  "$wine" "$koule" </dev/null >"$work/koule.log" 2>&1 &
+  app_pid=$!
+  probe form >"$work/form" || fail "no form appeared"
+  cat "$work/form"
+}
+# Waits for the program to end; its exit code must be 0.
+expect_end() {
+  for _ in $(seq 200); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
+  kill -0 "$app_pid" 2>/dev/null && fail "the program did not end"
+  local code=0
+  wait "$app_pid" || code=$?
+  expect "exit code" "$code" 0
+}
+field() { grep "^$1" "$work/form" | head -1; }
+# The texts sphere-eval.exe gives for an entry, one box a line.
+boxes_for() { printf '%s\n' "$2" | "$wine" "$eval" --separator "$1" 2>/dev/null | tr -d '\r' | grep -E '^(message|error)' | cut -f2; }
+box_text() { probe box | grep '^text ' | sed 's/^text "\(.*\)"$/\1/'; }
+
+for dpi in 144 96; do
+  say "density $dpi dpi"
+  set_dpi "$dpi"
+  start_program
+  expect "form place" "$(field window | cut -d' ' -f2-3)" "188 129"
+  expect "popup without caption" "$(field popup)" "popup 1 caption 0 thickframe 0 enabled 1"
+  expect "owner" "$(field owner)" 'owner TApplication "koule"'
+  edit=$(grep '^control Edit' "$work/form")
+  text_height=$(( $(echo "$edit" | cut -d' ' -f6) - 8 ))
+  echo "text height $text_height"
+  scale() { echo $(( ($1 * text_height * 2 + 13) / 26 )); }  # rounded to nearest
+  expect "client size" "$(field client | cut -d' ' -f4-5)" "$(scale 284) $(scale 112)"
+  expect "entry field" "$(echo "$edit" | cut -d' ' -f3-7)" "$(scale 8) $(scale 24) $(scale 177) $((text_height + 8)) clientedge"
+  expect "compute button" "$(grep '"Vypočti"' "$work/form" | cut -d' ' -f3-6)" "$(scale 96) $(scale 48) $(scale 89) $(scale 33)"
+  expect "end button" "$(grep '"KONEC"' "$work/form" | cut -d' ' -f3-6)" "$(scale 216) $(scale 72) $(scale 50) $(scale 33)"
+  grep -q '^control Static .* "Zadejte poloměr koule v centimetrech"$' "$work/form" || fail "no prompt"
+  if [ "$dpi" = 96 ]; then break; fi
+  key Tab Tab Return  # Edit1 -> Button1 -> Button2, pressed
+  expect_end
+done
+
+say "focus and keyboard"
+focus() { probe focus | cut -d' ' -f2-; }
+expect "first focus" "$(focus)" 'Edit "" selection 0 0'
+key Return Escape  # press nothing in the entry field
+probe gone || fail "a box is open"
+key Tab;       expect "Tab" "$(focus)" 'Button "Vypočti" selection 0 0'
+key Right;     expect "Right on a button" "$(focus)" 'Button "KONEC" selection 0 0'
+key Down;      expect "Down wraps" "$(focus)" 'Edit "" selection 0 0'
+key shift+Tab; expect "Shift+Tab wraps" "$(focus)" 'Button "KONEC" selection 0 0'
+key Left;      expect "Left on a button" "$(focus)" 'Button "Vypočti" selection 0 0'
+key Up;        expect "Up on a button" "$(focus)" 'Edit "" selection 0 0'
+
+say "a radius: both boxes"
+xdotool type --delay 80 "1,5"
+key Return  # nothing
+probe gone || fail "Enter in the entry field opened a box"
+key Tab Return
+mapfile -t want < <(boxes_for , "1,5")
+probe box >"$work/box"
+cat "$work/box"
+expect "volume" "$(grep '^text' "$work/box")" "text \"${want[0]}\""
+expect "caption" "$(grep '^caption' "$work/box")" 'caption "koule"'
+expect "no icon, OK default, centred, form disabled" "$(grep -E '^(icon|button|centred|form_enabled)' "$work/box" | tr '\n' ' ')" \
+  'button "OK" default 1 icon none centred 1 form_enabled 0 '
+key Return
+expect "surface" "$(box_text)" "${want[1]}"
+key Escape
+probe gone || fail "the box stayed"
+expect "focus back on the button" "$(focus)" 'Button "Vypočti" selection 0 0'
+
+say "an error: the stop icon"
+key shift+Tab
+expect "focus selects all" "$(focus)" 'Edit "1,5" selection 0 3'
+xdotool type --delay 80 "abc"
+key Tab Return
+probe box >"$work/box"
+cat "$work/box"
+expect "error text" "$(grep '^text' "$work/box")" "text \"$(boxes_for , abc)\""
+expect "stop icon, owned by the application window" "$(grep -E '^(icon|owner|form_enabled)' "$work/box" | tr '\n' ' ')" \
+  'icon stop form_enabled 0 owner TApplication '
+key Return
+probe gone || fail "the error box stayed"
+
+say "the separator changed in the regional settings"
+wine64 reg add 'HKCU\Control Panel\International' /v sDecimal /d . /f </dev/null >/dev/null 2>&1
+probe settings
+key shift+Tab
+xdotool type --delay 80 "2.5"
+key Tab Return
+mapfile -t want < <(boxes_for . "2.5")
+expect "volume with '.'" "$(box_text)" "${want[0]}"
+key Return Return
+
+say "KONEC"
+key Right Return
+expect_end
