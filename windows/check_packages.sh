@@ -84,16 +84,20 @@ added() {
     sed 's/^/registry: /'
 }
 
-# window: waits for the program's window (Wine names its X class after the
-# .exe) and prints its id.
+# window: waits for the program's form (Wine names its X class after the
+# .exe; the 1x1 windows of that class are Wine's helpers, the input method's
+# among them) and prints its id.
 window() {
-  local w=""
+  local w v
   for _ in $(seq 300); do
-    w=$(xdotool search --onlyvisible --classname '^koule\.exe$' 2>/dev/null | head -n 1) || true
+    w=""
+    for v in $(xdotool search --onlyvisible --classname '^koule\.exe$' 2>/dev/null); do
+      xwininfo -id "$v" 2>/dev/null | grep -q -E '^ +Width: ([2-9]|[1-9][0-9]+)$' && w=$v && break
+    done
     [ -n "$w" ] && break
     sleep 0.1
   done
-  [ -n "$w" ] || fail "no window of koule.exe mapped within 30 s"
+  [ -n "$w" ] || fail "no window of koule.exe larger than 1x1 mapped within 30 s"
   xwininfo -id "$w" | grep -q 'Map State: IsViewable' || fail "window $w is not viewable"
   echo "$w"
 }
@@ -183,7 +187,8 @@ check_mode() {
   run 30 "$wine" start "$(echo "${link#$c/}" | sed 's|^|C:\\|; s|/|\\|g')" || fail "/$mode: start through the shortcut failed"
   local w
   w=$(window)
-  echo "/$mode: started through the shortcut: window $w, $(xwininfo -id "$w" | sed -n -E 's/^ +(Width|Height): //p' | paste -sd x)"
+  echo "/$mode: started through the shortcut: window $w '$(xdotool getwindowname "$w")'," \
+    "$(xwininfo -id "$w" | sed -n -E 's/^ +(Width|Height): //p' | paste -sd x)"
   close "$w"
 
   # As a deployment tool does: the entry's own quiet command line.
