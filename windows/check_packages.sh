@@ -251,9 +251,10 @@ settle
 snapshot before-portable
 run 30 "$wine" "C:\\$top\\koule.exe" &
 w=$(window)
+title=$(xdotool getwindowname "$w")
 close "$w"
 snapshot after-portable
 left=$(added before-portable after-portable | grep -v -F "file: ./$top/" || true)
 [ -z "$left" ] || fail "the portable program wrote outside its folder:"$'\n'"$left"
-echo "portable: $top/ ran from C:\\$top, window $w; nothing written outside its folder, nothing to the registry"
+echo "portable: $top/ ran from C:\\$top, window $w '$title'; nothing written outside its folder, nothing to the registry"
 echo "$arch: installer and zip checked"
