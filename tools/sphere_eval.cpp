@@ -46,6 +46,13 @@ namespace {
 constexpr int kIoError = 1;
 constexpr int kUsageError = 2;
 constexpr std::size_t kBlock = 1 << 16;
+// read() and write() take an unsigned int count on Windows: one call moves at most kMaxIo bytes.
+#ifdef _WIN32
+using IoCount = unsigned int;
+#else
+using IoCount = std::size_t;
+#endif
+constexpr std::size_t kMaxIo = std::size_t{1} << 30;
 
 // A failed read or write of one of the standard streams.
 class IoError : public std::runtime_error {
@@ -81,7 +88,7 @@ class Output {
  private:
   static void WriteAll(std::string_view s) {
     while (!s.empty()) {
-      const ssize_t n = ::write(STDOUT_FILENO, s.data(), s.size());
+      const ssize_t n = ::write(STDOUT_FILENO, s.data(), static_cast<IoCount>(std::min(s.size(), kMaxIo)));
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) throw IoError("standard output", errno);
       s.remove_prefix(static_cast<std::size_t>(n));
@@ -133,7 +140,7 @@ class LineReader {
   bool Fill() {
     out_.BeforeWaiting();
     for (;;) {
-      const ssize_t n = ::read(STDIN_FILENO, block_.data(), block_.size());
+      const ssize_t n = ::read(STDIN_FILENO, block_.data(), static_cast<IoCount>(block_.size()));
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) throw IoError("standard input", errno);
       end_ = static_cast<std::size_t>(n);

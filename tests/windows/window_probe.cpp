@@ -81,7 +81,7 @@ int Form() {
   PrintRect("window", r);
   GetClientRect(form, &r);
   PrintRect("client", r);
-  const LONG style = GetWindowLongW(form, GWL_STYLE);
+  const auto style = static_cast<DWORD>(GetWindowLongW(form, GWL_STYLE));
   std::printf("popup %d caption %d thickframe %d enabled %d\n", (style & WS_POPUP) != 0, (style & WS_CAPTION) == WS_CAPTION,
               (style & WS_THICKFRAME) != 0, IsWindowEnabled(form) != 0);
   const HWND owner = GetWindow(form, GW_OWNER);
