@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QMessageBox>
+#include <QDialog>
 #include <QTest>
 #include <QTimer>
 
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
   qint64 clickMs = -1;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box != nullptr && box->isVisible()) {
+    if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()); box != nullptr && box->isVisible()) {
       if (clickMs < 0) clickMs = timer.elapsed();
       box->accept();
     }
