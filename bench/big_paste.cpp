@@ -2,14 +2,15 @@
 // main window on the offscreen platform; a text of N megabytes is pasted into
 // the field with Ctrl+V, then "Vypočti" is clicked. Prints the time until each
 // answers (the paste drawn; the error box up) and the peak resident memory.
-//   big_paste MEGABYTES
+//   big_paste MEGABYTES [TEXT]   (TEXT, UTF-8, repeated; "7" when not given)
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
-#include <QMessageBox>
+#include <QDialog>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -31,7 +32,7 @@ long StatusKilobytes(const char* field) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) return 2;
+  if (argc != 2 && argc != 3) return 2;
   const long megabytes = std::atol(argv[1]);
   qputenv("QT_QPA_PLATFORM", "offscreen");
   static int appArgc = 1;
@@ -42,19 +43,21 @@ int main(int argc, char** argv) {
   Form1->Edit1->setFocus(Qt::MouseFocusReason);
   const long before = StatusKilobytes("VmRSS:");
 
-  QGuiApplication::clipboard()->setText(QString(static_cast<qsizetype>(megabytes) * 1000000, '7'));
+  const QString unit = argc == 3 ? QString::fromUtf8(argv[2]) : QString("7");
+  const QString pasted = unit.repeated(static_cast<qsizetype>(megabytes) * 1000000 / std::max<qsizetype>(1, unit.toUtf8().size()));
+  QGuiApplication::clipboard()->setText(pasted);
   QElapsedTimer timer;
   timer.start();
   QTest::keyClick(Form1->Edit1, Qt::Key_V, Qt::ControlModifier);
   Form1->repaint();
   const qint64 pasteMs = timer.elapsed();
   const long pastePeak = StatusKilobytes("VmHWM:");
-  if (Form1->Edit1->WholeText().size() != megabytes * 1000000) return 1;
+  if (Form1->Edit1->WholeText().size() != pasted.size()) return 1;
 
   qint64 clickMs = -1;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box != nullptr && box->isVisible()) {
+    if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()); box != nullptr && box->isVisible()) {
       if (clickMs < 0) clickMs = timer.elapsed();
       box->accept();
     }

@@ -44,7 +44,10 @@ void AppendEscaped(std::string& out, std::string_view utf8) {
 // Moves a cut back (or forward) off the continuation bytes of a character.
 std::size_t CharacterStart(std::string_view s, std::size_t at, bool forward) {
   const auto continuation = [&](std::size_t i) { return i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80; };
-  for (int k = 0; k < 3 && continuation(at); ++k) at += forward ? 1 : std::size_t(-1);
+  for (int k = 0; k < 3 && continuation(at) && (forward || at > 0); ++k) {
+    if (forward) ++at;
+    else --at;
+  }
   return at;
 }
 
