@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/forms/form_check.h"
+#include "platform/forms/layout.h"
 #include "platform/forms/qt/application.h"
 #include "platform/forms/qt/controls.h"
 #include "platform/forms/qt/font_choice.h"
@@ -48,7 +49,7 @@ QFont MakeFont(const FormSettings& s, const std::vector<ControlSettings>& contro
                        DesignedTexts(controls));
   }
   if (s.fontHeight != 0) {
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(std::abs(s.fontHeight) * dpi / double(s.pixelsPerInch)))));
+    font.setPixelSize(std::abs(FontHeightAt(s.fontHeight, dpi, s.pixelsPerInch)));
   }
   const auto has = [&](const char* style) {
     return std::find(s.fontStyle.begin(), s.fontStyle.end(), style) != s.fontStyle.end();
@@ -80,9 +81,7 @@ void NameFieldsByTheirLabels(const std::vector<std::pair<QWidget*, ControlSettin
   }
 }
 
-int Scaled(int v, int numerator, int denominator) {
-  return static_cast<int>(std::lround(static_cast<double>(v) * numerator / denominator));
-}
+int Scaled(int v, int textHeight, int designedTextHeight) { return ScaledToText(v, textHeight, designedTextHeight); }
 
 void Build(TForm& form, const std::string& name, const FormSettings& s, const std::vector<ControlSettings>& controls) {
   const PublishedTable& published = form.Published();
@@ -138,7 +137,7 @@ void Build(TForm& form, const std::string& name, const FormSettings& s, const st
     widget->setGeometry(Scaled(c.left, textHeight, s.textHeight), Scaled(c.top, textHeight, s.textHeight),
                         Scaled(c.width, textHeight, s.textHeight), Scaled(c.height, textHeight, s.textHeight));
     if (c.className == "TLabel") widget->adjustSize();                         // sizes itself to its text
-    if (c.className == "TEdit") widget->resize(widget->width(), textHeight + 8);  // follows its font
+    if (c.className == "TEdit") widget->resize(widget->width(), EntryFieldHeight(textHeight));  // follows its font
     if (c.field >= 0) published.fields[static_cast<std::size_t>(c.field)].assign(form, widget);
     created.emplace_back(widget, c);
   }
