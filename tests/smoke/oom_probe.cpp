@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     Form1->show();
     if (!QTest::qWaitForWindowExposed(Form1)) return 3;
     Form1->Edit1->setFocus(Qt::MouseFocusReason);
-    Form1->Edit1->setText("12");
+    Form1->Edit1->SetWholeText("12");
     try {
       pasted = QString(static_cast<qsizetype>(megabytes) * 1000000, '7');
       QGuiApplication::clipboard()->setText(pasted);
