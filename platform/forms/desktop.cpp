@@ -9,8 +9,6 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include <xcb/xcb.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -21,13 +19,6 @@ namespace {
 std::string_view Env(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : "";
-}
-
-bool XAnswers(std::string_view display) {
-  xcb_connection_t* connection = xcb_connect(std::string(display).c_str(), nullptr);
-  const bool answers = xcb_connection_has_error(connection) == 0;
-  xcb_disconnect(connection);
-  return answers;
 }
 
 // A compositor listens on a socket in the runtime directory (or at an absolute path).
@@ -66,17 +57,26 @@ std::optional<std::string> MissingDisplay() {
     if (x && wayland) return "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
     return x ? "no display: DISPLAY is not set" : "no display: WAYLAND_DISPLAY is not set";
   }
+  // An X display is never probed here: a connection of our own, opened and closed
+  // before the toolkit's, would let a server without other clients reset or exit.
+  // Whether it answers shows when the toolkit connects (see UnopenedDisplays).
   if (wayland && !Env("WAYLAND_SOCKET").empty()) return std::nullopt;  // a socket handed over by the launcher
-  std::string unanswered;
-  if (wayland && !waylandDisplay.empty()) {
-    if (WaylandAnswers(waylandDisplay)) return std::nullopt;
-    unanswered = "the Wayland display \"" + std::string(waylandDisplay) + "\" (WAYLAND_DISPLAY)";
-  }
-  if (x && !xDisplay.empty()) {
-    if (XAnswers(xDisplay)) return std::nullopt;
-    unanswered += (unanswered.empty() ? "" : " nor ") + ("the X display \"" + std::string(xDisplay) + "\" (DISPLAY)");
-  }
-  return "cannot open " + unanswered;
+  if (wayland && !waylandDisplay.empty() && WaylandAnswers(waylandDisplay)) return std::nullopt;
+  if (x && !xDisplay.empty()) return std::nullopt;
+  return UnopenedDisplays();
+}
+
+std::string UnopenedDisplays() {
+  const std::string_view platform = Env("QT_QPA_PLATFORM");
+  const bool x = platform.empty() || platform.find("xcb") != std::string_view::npos;
+  const bool wayland = platform.empty() || platform.find("wayland") != std::string_view::npos;
+  const std::string_view xDisplay = Env("DISPLAY"), waylandDisplay = Env("WAYLAND_DISPLAY");
+  std::string unopened;
+  if (wayland && !waylandDisplay.empty())
+    unopened = "the Wayland display \"" + std::string(waylandDisplay) + "\" (WAYLAND_DISPLAY)";
+  if (x && !xDisplay.empty())
+    unopened += (unopened.empty() ? "" : " nor ") + ("the X display \"" + std::string(xDisplay) + "\" (DISPLAY)");
+  return unopened.empty() ? "cannot open the display" : "cannot open " + unopened;
 }
 
 void LoadToolkitTranslations() {

@@ -18,7 +18,12 @@ void PrepareDesktop();
 // Why no window can be shown, or nothing when a display answers (or the
 // toolkit is told to use a platform that needs none).
 // Ex: "no display: neither DISPLAY nor WAYLAND_DISPLAY is set".
+// An X display counts as answering here; the toolkit's own connection tells.
 std::optional<std::string> MissingDisplay();
+
+// What could not be opened, for when the toolkit finds no display to connect to.
+// Ex: "cannot open the X display \":9\" (DISPLAY)".
+std::string UnopenedDisplays();
 
 // Loads the toolkit's own translations (context menus, standard buttons) for
 // the user's language, where the system has them.

@@ -76,12 +76,34 @@ TEST(MissingDisplay, NamesWhatIsMissing) {
       {{{"WAYLAND_DISPLAY", socketPath}}, std::nullopt},
       {{{"QT_QPA_PLATFORM", "xcb"}, {"XDG_RUNTIME_DIR", dir}, {"WAYLAND_DISPLAY", "wayland-test"}},
        "no display: DISPLAY is not set"},
+      // An X display is left to the toolkit's own connection, even one that cannot answer.
+      {{{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":9999"}}, std::nullopt},
+      {{{"XDG_RUNTIME_DIR", dir}, {"WAYLAND_DISPLAY", "wayland-none"}, {"DISPLAY", ":9999"}}, std::nullopt},
   };
   for (const Row& r : rows) {
     const Environment environment(r.env);
     EXPECT_EQ(forms::MissingDisplay(), r.expected) << Env("QT_QPA_PLATFORM") << " " << Env("WAYLAND_DISPLAY");
   }
   close(listening);
+}
+
+TEST(UnopenedDisplays, NamesEveryDisplayTried) {
+  struct Row {
+    std::map<std::string, std::string> env;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {{{"DISPLAY", ":9"}}, "cannot open the X display \":9\" (DISPLAY)"},
+      {{{"DISPLAY", ":9"}, {"WAYLAND_DISPLAY", "w-1"}},
+       "cannot open the Wayland display \"w-1\" (WAYLAND_DISPLAY) nor the X display \":9\" (DISPLAY)"},
+      {{{"DISPLAY", ":9"}, {"WAYLAND_DISPLAY", "w-1"}, {"QT_QPA_PLATFORM", "xcb"}},
+       "cannot open the X display \":9\" (DISPLAY)"},
+      {{{"QT_QPA_PLATFORM", "vnc"}}, "cannot open the display"},
+  };
+  for (const Row& r : rows) {
+    const Environment environment(r.env);
+    EXPECT_EQ(forms::UnopenedDisplays(), r.expected);
+  }
 }
 
 TEST(PrepareDesktop, PrefersXBesideWaylandAndLeavesScalingToTheForms) {
