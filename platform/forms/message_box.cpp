@@ -73,28 +73,59 @@ class SystemBox : public QDialog {
   // framed box is centred again (a few times at most, should it not settle).
   bool event(QEvent* e) override {
     const bool result = QDialog::event(e);
-    // A box can only be dismissed: minimised, maximised or full-screen, it comes straight back.
-    if (e->type() == QEvent::WindowStateChange && windowState() != Qt::WindowNoState)
-      QTimer::singleShot(0, this, [this] {
-        setWindowState(Qt::WindowNoState);
-        show();
-        raise();
-        activateWindow();
-      });
-    if (e->type() == QEvent::Show) QTimer::singleShot(0, this, [this] { KeepOffTaskbar(*this); });  // once mapped
-    if (e->type() == QEvent::Move && isVisible() && recentred_ < 3) {
-      const QRect frame = frameGeometry(), client = geometry();
-      // Where the client goes so that the frame around it is centred.
-      const QPoint wanted = screen_.center() - QPoint(frame.width() / 2, frame.height() / 2) + (client.topLeft() - frame.topLeft());
-      if (frame != client && (wanted - client.topLeft()).manhattanLength() > 1) {
-        ++recentred_;
-        MoveClientTo(*this, wanted);
-      }
+    switch (e->type()) {
+      case QEvent::Show:
+        QTimer::singleShot(0, this, [this] { KeepOffTaskbar(*this); });  // once mapped
+        CentreLater();
+        break;
+      case QEvent::WindowStateChange:
+        if (windowState() != Qt::WindowNoState) QTimer::singleShot(0, this, [this] { ComeBack(); });
+        break;
+      case QEvent::Resize:
+        // Its size is its text's: a window manager that resizes it anyway is undone.
+        if (isVisible() && minimumSize() == maximumSize() && size() != minimumSize())
+          QTimer::singleShot(0, this, [this] { ComeBack(); });
+        [[fallthrough]];
+      case QEvent::Move:
+        if (isVisible() && recentred_ < 3) CentreFrame();
+        break;
+      default:
+        break;
     }
     return result;
   }
 
  private:
+  // A box can only be dismissed: minimised, maximised, full-screen or resized, it comes straight back.
+  void ComeBack() {
+    recentred_ = 0;  // and is centred again
+    setWindowState(Qt::WindowNoState);
+    resize(minimumSize());
+    show();
+    raise();
+    activateWindow();
+    CentreLater();
+  }
+
+  // Some window managers announce their frame only after the last move.
+  void CentreLater() {
+    for (const int ms : {100, 300}) QTimer::singleShot(ms, this, [this] { CentreFrame(); });
+  }
+
+  // Moves the client so that the frame around it is centred on the screen.
+  void CentreFrame() {
+    const QMargins frame = FrameExtents(*this);
+    const QRect client = geometry();
+    const QPoint wanted = screen_.center() -
+                          QPoint((frame.left() + minimumWidth() + frame.right()) / 2,
+                                 (frame.top() + minimumHeight() + frame.bottom()) / 2) +
+                          QPoint(frame.left(), frame.top());
+
+    if (frame.isNull() || (wanted - client.topLeft()).manhattanLength() <= 1) return;
+    ++recentred_;
+    MoveClientTo(*this, wanted);
+  }
+
   QString text_;
   QRect screen_;
   int recentred_ = 0;

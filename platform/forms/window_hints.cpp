@@ -78,9 +78,30 @@ void KeepOffTaskbar(QWidget& window) {
   SendToRoot(connection, message);
 }
 
+QMargins FrameExtents(QWidget& window) {
+  xcb_connection_t* connection = XConnection(window);
+  const QRect frame = window.frameGeometry(), client = window.geometry();
+  if (connection == nullptr)
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+  const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection,
+      xcb_get_property(connection, 0, static_cast<xcb_window_t>(window.winId()), extents, XCB_ATOM_CARDINAL, 0, 4),
+      nullptr);
+  QMargins margins;
+  if (reply != nullptr && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
+    const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+    margins = QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]), static_cast<int>(v[3]));
+  }
+  std::free(reply);
+  return margins;
+}
+
 void MoveClientTo(QWidget& window, QPoint topLeft) {
   xcb_connection_t* connection = XConnection(window);
-  const xcb_atom_t moveResize = connection != nullptr ? Atom(connection, "_NET_MOVERESIZE_WINDOW") : XCB_ATOM_NONE;
+  const xcb_atom_t moveResize =
+      connection != nullptr ? Atom(connection, "_NET_MOVERESIZE_WINDOW") : xcb_atom_t{XCB_ATOM_NONE};
   if (moveResize == XCB_ATOM_NONE) {
     window.windowHandle()->setPosition(topLeft);
     return;

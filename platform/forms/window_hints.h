@@ -1,5 +1,6 @@
 #pragma once
 // Telling the window manager what a window allows.
+#include <QMargins>
 #include <QWidget>
 
 namespace forms {
@@ -22,6 +23,10 @@ void TellWindowManagerItOnlyCloses(QWidget& box);
 // the window, so call it right after (both the message to a window manager
 // already managing it and the property read by one about to are sent).
 void KeepOffTaskbar(QWidget& window);
+
+// The window manager's frame around a mapped window (left, top, right,
+// bottom), as it announces it; the toolkit's guess elsewhere than X11.
+QMargins FrameExtents(QWidget& window);
 
 // Asks the window manager to move a mapped window's client area (not its
 // frame) to `topLeft`, in screen coordinates. Elsewhere than X11 it moves the
