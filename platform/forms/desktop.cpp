@@ -9,7 +9,9 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <charconv>
 #include <cstdlib>
+#include <system_error>
 #include <cstring>
 #include <string_view>
 
@@ -39,10 +41,36 @@ bool WaylandAnswers(std::string_view display) {
   return answers;
 }
 
+double userScale = 1;
+
+// A positive factor up to 16 written as C writes numbers (whatever the locale), else 1.
+double Factor(std::string_view text) {
+  double factor = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), factor);
+  return error == std::errc() && end == text.data() + text.size() && factor > 0 && factor <= 16 ? factor : 1;
+}
+
+// The first factor of a QT_SCREEN_SCALE_FACTORS list ("2", "1.5;1", "DP-1=2;HDMI-1=1"),
+// 1 where there is none that reads as a positive number.
+double FirstScreenFactor(std::string_view list) {
+  list = list.substr(0, list.find(';'));
+  if (const auto eq = list.find('='); eq != std::string_view::npos) list = list.substr(eq + 1);
+  return Factor(list);
+}
+
 }  // namespace
 
+double UserScaleFactor() { return userScale; }
+
 void PrepareDesktop() {
-  setenv("QT_ENABLE_HIGHDPI_SCALING", "0", /*overwrite=*/0);
+  // The user's own scale factors become one factor on the forms' density rule,
+  // applied once by the forms; the toolkit never scales on top of it (its
+  // scaling would also move the window off its designed place).
+  userScale = Factor(Env("QT_SCALE_FACTOR")) * FirstScreenFactor(Env("QT_SCREEN_SCALE_FACTORS"));
+  unsetenv("QT_SCALE_FACTOR");
+  unsetenv("QT_SCREEN_SCALE_FACTORS");
+  unsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
+  setenv("QT_ENABLE_HIGHDPI_SCALING", "0", /*overwrite=*/1);
   if (!Env("WAYLAND_DISPLAY").empty() && !Env("DISPLAY").empty()) setenv("QT_QPA_PLATFORM", "xcb;wayland", 0);
 }
 

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "platform/forms/application.h"
+#include "platform/forms/desktop.h"
 #include "platform/forms/modal.h"
 #include "platform/forms/window_hints.h"
 #include "platform/runtime/charset.h"
@@ -45,7 +46,8 @@ QLabel* StopIcon(QDialog& box) {
   auto* icon = new QLabel(&box);
   icon->setObjectName("Icon");
   icon->setAccessibleName("Chyba");
-  const int size = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box) * box.logicalDpiY() / 96;
+  const int size = static_cast<int>(box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box) *
+                                    box.logicalDpiY() * UserScaleFactor() / 96);
   icon->setPixmap(box.style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, &box).pixmap(size, size));
   icon->setAlignment(Qt::AlignTop);
   return icon;
