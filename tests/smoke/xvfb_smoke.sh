@@ -123,6 +123,11 @@ matrix=(
   "liberation 96 none 284 112"
   "noto 96 none 284 112"
   "freefont 96 none 284 112"
+  # Without DejaVu: the installed sans-serif face by the measured rule, never a
+  # mono or serif face (Liberation Sans 12 high, Noto Sans 15, FreeSans 11).
+  "liberation-only 96 none 262 103"
+  "noto-only 96 none 328 129"
+  "freefont-only 96 none 240 95"
   "liberation 120 none ${SIZE_120:-350 138}"
   "noto 144 none ${SIZE_144:-437 172}"
   "liberation 96 openbox 284 112"
