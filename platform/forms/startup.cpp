@@ -9,9 +9,6 @@
 #include "platform/runtime/charset.h"
 
 namespace forms {
-namespace {
-
-constexpr int kStartupFailed = 1;
 
 // The program's file name: after the last '/' (or '\' on Windows).
 std::string_view BaseName(std::string_view path) {
@@ -23,7 +20,7 @@ std::string_view BaseName(std::string_view path) {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-int Report(std::string_view program, std::string_view message) {
+int ReportStartupFailure(std::string_view program, std::string_view message) {
   std::string line(program);
   line += ": ";
   line += message;
@@ -32,24 +29,22 @@ int Report(std::string_view program, std::string_view message) {
   return kStartupFailed;
 }
 
-}  // namespace
-
 int StartProgram(const char* programPath, const std::function<int()>& entry) {
   const std::string_view program = BaseName(programPath != nullptr ? programPath : "");
   try {
     // Without a display a toolkit may abort: say what is missing instead.
-    if (const auto missing = WhyNoWindows()) return Report(program, *missing);
+    if (const auto missing = WhyNoWindows()) return ReportStartupFailure(program, *missing);
     return RunWithApplication(programPath, entry);
   } catch (const StartupError& e) {
-    return Report(program, e.Message());
+    return ReportStartupFailure(program, e.Message());
   } catch (const runtime::Exception& e) {  // the program's own errors are Windows-1250
-    return Report(program, runtime::Cp1250ToUtf8(e.Message()));
+    return ReportStartupFailure(program, runtime::Cp1250ToUtf8(e.Message()));
   } catch (const std::bad_alloc&) {
-    return Report(program, "out of memory");
+    return ReportStartupFailure(program, "out of memory");
   } catch (const std::exception& e) {
-    return Report(program, e.what());
+    return ReportStartupFailure(program, e.what());
   } catch (...) {
-    return Report(program, "start-up failed");
+    return ReportStartupFailure(program, "start-up failed");
   }
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/runtime/exceptions.h"
 
@@ -21,6 +22,13 @@ class StartupError : public runtime::Exception {
 // Anything that escapes is written to standard error as one line
 // "<program>: <message>", and the exit code is then 1.
 int StartProgram(const char* programPath, const std::function<int()>& entry);
+
+// The exit code of a program that could not start.
+inline constexpr int kStartupFailed = 1;
+// The program's file name in its path. Ex: "/usr/bin/koule" -> "koule".
+std::string_view BaseName(std::string_view path);
+// Writes "<program>: <message>" as one line to standard error; returns kStartupFailed.
+int ReportStartupFailure(std::string_view program, std::string_view message);
 
 // Given by the back end:
 // Why no window can be shown, or nothing. Ex: "no display: neither DISPLAY nor WAYLAND_DISPLAY is set".

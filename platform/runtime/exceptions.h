@@ -38,13 +38,15 @@ class EOverflow : public Exception {
 // "done." and "what!" stay as they are. Codes are unsigned bytes.
 Cp1250String ErrorDisplayText(const Cp1250String& message);
 
-// What a box shows of a text that may be huge (an entry pasted in whole): its
-// first kShownHead characters, an ellipsis (0x85) and its last kShownTail, so
-// that the box stays small and the message's end readable. The error itself
-// keeps its whole message. Shorter texts are kept as they are.
+// What a box is given of a text that may be huge (an entry pasted in whole):
+// its first kShownHead characters, an ellipsis (0x85) and its last kShownTail.
+// kShownHead is more than any screen shows (a 4K screen's half width at 6 px a
+// character holds 320 a line, 160 lines: 51,200), so the box itself decides
+// what fits; the bound keeps its layout work small. The error itself keeps its
+// whole message. Shorter texts are kept as they are.
 // Ex: "'" + a million "7" + "' is not a valid floating point value."
-//   -> "'" + 47 "7" + "\x85" + "77' is not a valid floating point value."
-inline constexpr std::size_t kShownHead = 48;
+//   -> "'" + 65535 "7" + "\x85" + "77' is not a valid floating point value."
+inline constexpr std::size_t kShownHead = 65536;
 inline constexpr std::size_t kShownTail = 40;
 Cp1250String ElideForDisplay(std::string_view text);
 

@@ -23,7 +23,8 @@
 namespace {
 
 const char* const kVariables[] = {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM",
-                                  "XDG_RUNTIME_DIR", "QT_ENABLE_HIGHDPI_SCALING"};
+                                  "XDG_RUNTIME_DIR", "QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR",
+                                  "QT_SCREEN_SCALE_FACTORS"};
 
 // Sets exactly the given variables of kVariables for its lifetime, then restores them.
 class Environment {
@@ -76,12 +77,34 @@ TEST(MissingDisplay, NamesWhatIsMissing) {
       {{{"WAYLAND_DISPLAY", socketPath}}, std::nullopt},
       {{{"QT_QPA_PLATFORM", "xcb"}, {"XDG_RUNTIME_DIR", dir}, {"WAYLAND_DISPLAY", "wayland-test"}},
        "no display: DISPLAY is not set"},
+      // An X display is left to the toolkit's own connection, even one that cannot answer.
+      {{{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":9999"}}, std::nullopt},
+      {{{"XDG_RUNTIME_DIR", dir}, {"WAYLAND_DISPLAY", "wayland-none"}, {"DISPLAY", ":9999"}}, std::nullopt},
   };
   for (const Row& r : rows) {
     const Environment environment(r.env);
     EXPECT_EQ(forms::MissingDisplay(), r.expected) << Env("QT_QPA_PLATFORM") << " " << Env("WAYLAND_DISPLAY");
   }
   close(listening);
+}
+
+TEST(UnopenedDisplays, NamesEveryDisplayTried) {
+  struct Row {
+    std::map<std::string, std::string> env;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {{{"DISPLAY", ":9"}}, "cannot open the X display \":9\" (DISPLAY)"},
+      {{{"DISPLAY", ":9"}, {"WAYLAND_DISPLAY", "w-1"}},
+       "cannot open the Wayland display \"w-1\" (WAYLAND_DISPLAY) nor the X display \":9\" (DISPLAY)"},
+      {{{"DISPLAY", ":9"}, {"WAYLAND_DISPLAY", "w-1"}, {"QT_QPA_PLATFORM", "xcb"}},
+       "cannot open the X display \":9\" (DISPLAY)"},
+      {{{"QT_QPA_PLATFORM", "vnc"}}, "cannot open the display"},
+  };
+  for (const Row& r : rows) {
+    const Environment environment(r.env);
+    EXPECT_EQ(forms::UnopenedDisplays(), r.expected);
+  }
 }
 
 TEST(PrepareDesktop, PrefersXBesideWaylandAndLeavesScalingToTheForms) {
@@ -95,13 +118,38 @@ TEST(PrepareDesktop, PrefersXBesideWaylandAndLeavesScalingToTheForms) {
       {{{"DISPLAY", ":0"}}, "(unset)", "0"},
       // What the user sets wins.
       {{{"DISPLAY", ":0"}, {"WAYLAND_DISPLAY", "wayland-0"}, {"QT_QPA_PLATFORM", "wayland"}}, "wayland", "0"},
-      {{{"DISPLAY", ":0"}, {"QT_ENABLE_HIGHDPI_SCALING", "1"}}, "(unset)", "1"},
+      // The toolkit's scaling never stacks on the forms' own density rule.
+      {{{"DISPLAY", ":0"}, {"QT_ENABLE_HIGHDPI_SCALING", "1"}}, "(unset)", "0"},
   };
   for (const Row& r : rows) {
     const Environment environment(r.env);
     forms::PrepareDesktop();
     EXPECT_EQ(Env("QT_QPA_PLATFORM"), r.platform);
     EXPECT_EQ(Env("QT_ENABLE_HIGHDPI_SCALING"), r.scaling);
+  }
+}
+
+// The user's scale factors are taken off the toolkit and folded into one.
+TEST(PrepareDesktop, FoldsTheUsersScaleFactorsIntoOne) {
+  struct Row {
+    std::map<std::string, std::string> env;
+    double factor;
+  };
+  const Row rows[] = {
+      {{}, 1},
+      {{{"QT_SCALE_FACTOR", "2"}}, 2},
+      {{{"QT_SCREEN_SCALE_FACTORS", "2"}}, 2},
+      {{{"QT_SCREEN_SCALE_FACTORS", "DP-1=1.5;HDMI-1=1"}}, 1.5},
+      {{{"QT_SCALE_FACTOR", "1.5"}, {"QT_SCREEN_SCALE_FACTORS", "2"}}, 3},
+      {{{"QT_SCALE_FACTOR", "junk"}, {"QT_SCREEN_SCALE_FACTORS", "-4"}}, 1},
+      {{{"QT_SCALE_FACTOR", "1e300"}}, 1},
+  };
+  for (const Row& r : rows) {
+    const Environment environment(r.env);
+    forms::PrepareDesktop();
+    EXPECT_EQ(forms::UserScaleFactor(), r.factor);
+    EXPECT_EQ(Env("QT_SCALE_FACTOR"), "(unset)");
+    EXPECT_EQ(Env("QT_SCREEN_SCALE_FACTORS"), "(unset)");
   }
 }
 

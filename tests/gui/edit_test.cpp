@@ -73,15 +73,20 @@ TEST_F(Edit, APasteTakesTheTextUpToItsFirstLineBreak) {
 }
 
 // A pasted megabyte stays whole for the computation, but the line edit lays
-// out a window of it; the error box shows its beginning and the message's end.
+// out a window of it; the error box shows what of it fits the screen and the message's end.
 TEST_F(Edit, KeepsAnyLengthAndShowsAWindowOfIt) {
   const QString big(1'000'000, '7');
   PasteKeys(big + "x\nsecond line");
   EXPECT_EQ(Field().WholeText(), big + "x");
   EXPECT_EQ(Field().Text().size(), big.size() + 1);
   EXPECT_LE(Field().QLineEdit::text().size(), TEdit::kShownWindow + 1);
-  EXPECT_EQ(ClickCompute(), QStringList({"error: '" + QString(47, '7') + QChar(0x2026) +
-                                         "77x' is not a valid floating point value."}));
+  // As much of the beginning as the screen holds, a visible cut, the message's end.
+  const QStringList shown = ClickCompute();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].startsWith("error: '" + QString(1000, '7'))) << shown[0].left(80).toStdString();
+  EXPECT_EQ(shown[0].count(QChar(0x2026)), 1);
+  EXPECT_TRUE(shown[0].endsWith(QChar(0x2026) + QString("7x' is not a valid floating point value.")));
+  EXPECT_LT(shown[0].size(), 20'000);
   EXPECT_EQ(Field().WholeText(), big + "x");  // the window as it was after the error
 }
 

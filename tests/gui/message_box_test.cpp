@@ -170,4 +170,30 @@ TEST(BreakOverlongWords, OnlyWordsWiderThanTheWidth) {
   for (const Row& r : rows) EXPECT_EQ(forms::BreakOverlongWords(r.text, metrics, r.width), r.expected) << r.text.toStdString();
 }
 
+// The whole message is shown; only what cannot fit the screen is cut, visibly,
+// keeping the end that says what is wrong.
+TEST(FitOnScreen, CutsOnlyWhatCannotFit) {
+  const QFontMetrics metrics(QApplication::font());
+  const int width = 512, height = 576;  // half of 1024, three quarters of 768
+  const QString end = "' is not a valid floating point value.";
+  const QString typed = "'" + QString(300, '1') + "x" + end;  // about six lines
+  EXPECT_EQ(forms::FitOnScreen(typed, metrics, width, height), typed);
+  const QString pasted = "'" + QString(65536, '1') + end;
+  const QString shown = forms::FitOnScreen(pasted, metrics, width, height);
+  EXPECT_LT(shown.size(), pasted.size());
+  EXPECT_TRUE(shown.endsWith(QChar(0x2026) + QString(40 - end.size(), '1') + end)) << shown.right(60).toStdString();
+  EXPECT_TRUE(shown.startsWith("'111"));
+  const QString broken = forms::BreakOverlongWords(shown, metrics, width);
+  const int shownHeight = metrics.boundingRect(QRect(0, 0, width, 1 << 24), Qt::TextWordWrap, broken).height();
+  EXPECT_LE(shownHeight, height);
+  EXPECT_GT(shownHeight, height - 2 * metrics.lineSpacing());  // as much as fits, not much less
+}
+
+// Ctrl+C in a box copies it as the system box does.
+TEST(BoxAsText, CaptionTextAndButtonBetweenRules) {
+  const QString rule = "---------------------------\n";
+  EXPECT_EQ(forms::BoxAsText("koule", "Floating point overflow.", "OK"),
+            rule + "koule\n" + rule + "Floating point overflow.\n" + rule + "OK   \n" + rule);
+}
+
 }  // namespace

@@ -32,16 +32,18 @@ TEST(ElideForDisplay, KeepsTheBeginningAndTheEnd) {
   const std::string end = "' is not a valid floating point value.";
   const std::string entry(10'000'000, '7');
   const std::string shown = runtime::ElideForDisplay("'" + entry + end);
-  EXPECT_EQ(shown, "'" + std::string(47, '7') + "\x85" + "77" + end);
+  EXPECT_EQ(shown, "'" + std::string(runtime::kShownHead - 1, '7') + "\x85" + "77" + end);
+  static_assert(runtime::kShownTail == 40, "the tail keeps the message's end whole");
   struct Row {
     std::size_t length;
     bool elided;
   };
-  const Row rows[] = {{0, false}, {89, false}, {90, true}, {1000, true}};  // 48 + 1 + 40 kept whole
+  constexpr std::size_t kWhole = runtime::kShownHead + 1 + runtime::kShownTail;  // kept whole
+  const Row rows[] = {{0, false}, {301, false}, {kWhole, false}, {kWhole + 1, true}, {10 * kWhole, true}};
   for (const Row& r : rows) {
     const std::string text(r.length, 'x');
     EXPECT_EQ(runtime::ElideForDisplay(text) != text, r.elided) << r.length;
-    EXPECT_LE(runtime::ElideForDisplay(text).size(), 89u) << r.length;
+    EXPECT_LE(runtime::ElideForDisplay(text).size(), kWhole) << r.length;
   }
 }
 

@@ -66,6 +66,22 @@ def try_press(button):
         return False
 
 
+def try_edit(field):
+    """Every editing call a screen reader has; a refusal may come back as an error."""
+    text = field.queryEditableText()
+    for call in (lambda: text.setTextContents("9"), lambda: text.insertText(0, "9", 1),
+                 lambda: text.deleteText(0, 1), lambda: text.pasteText(0)):
+        try:
+            call()
+        except GLib.GError:
+            pass
+
+
+def field_text(field):
+    text = field.queryText()
+    return text.getText(0, text.characterCount)
+
+
 def enabled(accessible):
     return accessible.getState().contains(pyatspi.STATE_ENABLED)
 
@@ -93,7 +109,10 @@ for entry, icon in (("0", False), ("abc", True)):  # the simple box, then the er
             fail("%s reports itself enabled while a box is open" % control.name)
     try_press(compute)
     try_press(end)
+    try_edit(field)
     time.sleep(0.5)
+    if field_text(field) != entry:
+        fail("the field was edited while a box was open: %r" % field_text(field))
     if len(windows(app)) != 2:
         fail("the main window took an action while a box was open (%d windows)" % len(windows(app)))
     press(find(box, pyatspi.ROLE_PUSH_BUTTON, "OK"))

@@ -52,11 +52,12 @@ start_wm() {
 }
 stop_wm() { kill "$wm_pid"; wait "$wm_pid" 2>/dev/null || true; wm_pid=""; }
 
-# start FONT-SET: starts the program on that font set and waits for its window.
+# start FONT-SET [VARIABLE=VALUE]: starts the program on that font set (with
+# the user's scaling variable) and waits for its window.
 start() {
   local set=$1 fonts
   fonts=$(font_set "$set")
-  env "${clean_env[@]}" LC_ALL=C.UTF-8 FONTCONFIG_FILE="$fonts" "$program" >"$work/app-$set.log" 2>&1 &
+  env "${clean_env[@]}" LC_ALL=C.UTF-8 FONTCONFIG_FILE="$fonts" ${2:-} "$program" >"$work/app-$set.log" 2>&1 &
   app_pid=$!
   pids+=($app_pid)
   wait_windows 1
@@ -122,17 +123,28 @@ matrix=(
   "liberation 96 none 284 112"
   "noto 96 none 284 112"
   "freefont 96 none 284 112"
+  # Without DejaVu: the installed sans-serif face by the measured rule, never a
+  # mono or serif face (Liberation Sans 12 high, Noto Sans 15, FreeSans 11).
+  "liberation-only 96 none 262 103"
+  "noto-only 96 none 328 129"
+  "freefont-only 96 none 240 95"
   "liberation 120 none ${SIZE_120:-350 138}"
   "noto 144 none ${SIZE_144:-437 172}"
   "liberation 96 openbox 284 112"
   "noto 144 openbox ${SIZE_144:-437 172}"
+  # The user's own scaling, applied once, the window kept in place and on the screen.
+  "dejavu-all 96 none 546 215 QT_SCALE_FACTOR=2"
+  "dejavu-all 144 none 830 327 QT_SCALE_FACTOR=2"
+  "dejavu-all 144 none 437 172 QT_ENABLE_HIGHDPI_SCALING=1"
+  "dejavu-all 96 none 546 215 QT_SCREEN_SCALE_FACTORS=2"
+  "dejavu-all 96 none 437 172 QT_SCREEN_SCALE_FACTORS=VNC-0=1.5;X=1"
 )
 for entry in "${matrix[@]}"; do
-  read -r set dpi wm width height <<<"$entry"
-  row="$set, $dpi dpi, window manager: $wm"
+  read -r set dpi wm width height scaling <<<"$entry"
+  row="$set, $dpi dpi, window manager: $wm${scaling:+, $scaling}"
   set_density "$dpi"
   [ "$wm" = openbox ] && start_wm
-  start "$set"
+  start "$set" "$scaling"
   expect_geometry "$width" "$height"
   if [ "$wm" = openbox ]; then
     actions=$(xprop -id "$main" _NET_WM_ALLOWED_ACTIONS)

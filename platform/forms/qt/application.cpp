@@ -80,6 +80,18 @@ int& PrepareFloatingPoint(int& argc) {
   return argc;
 }
 
+// The user's own scale factor, which the toolkit no longer applies, on the
+// fonts the forms do not set themselves (the boxes').
+void ScaleBoxFonts(double factor) {
+  if (factor == 1) return;
+  for (const char* className : {static_cast<const char*>(nullptr), "QMessageBox"}) {
+    QFont font = QApplication::font(className);
+    if (font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() * factor);
+    if (font.pixelSize() > 0) font.setPixelSize(static_cast<int>(font.pixelSize() * factor + 0.5));
+    QApplication::setFont(font, className);
+  }
+}
+
 // Settles density and window system with the desktop before the toolkit starts.
 int& PrepareToolkit(int& argc) {
   PrepareDesktop();
@@ -104,6 +116,7 @@ TApplication::TApplication(int& argc, char** argv)
   // The classic look the forms were designed in: bevelled buttons with a frame
   // on the default one, a dotted focus rectangle, sunken entry fields.
   setStyle(ClassicStyle());
+  ScaleBoxFonts(UserScaleFactor());
   LoadToolkitTranslations();
 }
 

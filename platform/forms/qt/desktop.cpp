@@ -9,9 +9,9 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include <xcb/xcb.h>
-
+#include <charconv>
 #include <cstdlib>
+#include <system_error>
 #include <cstring>
 #include <string_view>
 
@@ -21,13 +21,6 @@ namespace {
 std::string_view Env(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : "";
-}
-
-bool XAnswers(std::string_view display) {
-  xcb_connection_t* connection = xcb_connect(std::string(display).c_str(), nullptr);
-  const bool answers = xcb_connection_has_error(connection) == 0;
-  xcb_disconnect(connection);
-  return answers;
 }
 
 // A compositor listens on a socket in the runtime directory (or at an absolute path).
@@ -48,10 +41,36 @@ bool WaylandAnswers(std::string_view display) {
   return answers;
 }
 
+double userScale = 1;
+
+// A positive factor up to 16 written as C writes numbers (whatever the locale), else 1.
+double Factor(std::string_view text) {
+  double factor = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), factor);
+  return error == std::errc() && end == text.data() + text.size() && factor > 0 && factor <= 16 ? factor : 1;
+}
+
+// The first factor of a QT_SCREEN_SCALE_FACTORS list ("2", "1.5;1", "DP-1=2;HDMI-1=1"),
+// 1 where there is none that reads as a positive number.
+double FirstScreenFactor(std::string_view list) {
+  list = list.substr(0, list.find(';'));
+  if (const auto eq = list.find('='); eq != std::string_view::npos) list = list.substr(eq + 1);
+  return Factor(list);
+}
+
 }  // namespace
 
+double UserScaleFactor() { return userScale; }
+
 void PrepareDesktop() {
-  setenv("QT_ENABLE_HIGHDPI_SCALING", "0", /*overwrite=*/0);
+  // The user's own scale factors become one factor on the forms' density rule,
+  // applied once by the forms; the toolkit never scales on top of it (its
+  // scaling would also move the window off its designed place).
+  userScale = Factor(Env("QT_SCALE_FACTOR")) * FirstScreenFactor(Env("QT_SCREEN_SCALE_FACTORS"));
+  unsetenv("QT_SCALE_FACTOR");
+  unsetenv("QT_SCREEN_SCALE_FACTORS");
+  unsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
+  setenv("QT_ENABLE_HIGHDPI_SCALING", "0", /*overwrite=*/1);
   if (!Env("WAYLAND_DISPLAY").empty() && !Env("DISPLAY").empty()) setenv("QT_QPA_PLATFORM", "xcb;wayland", 0);
 }
 
@@ -66,17 +85,26 @@ std::optional<std::string> MissingDisplay() {
     if (x && wayland) return "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
     return x ? "no display: DISPLAY is not set" : "no display: WAYLAND_DISPLAY is not set";
   }
+  // An X display is never probed here: a connection of our own, opened and closed
+  // before the toolkit's, would let a server without other clients reset or exit.
+  // Whether it answers shows when the toolkit connects (see UnopenedDisplays).
   if (wayland && !Env("WAYLAND_SOCKET").empty()) return std::nullopt;  // a socket handed over by the launcher
-  std::string unanswered;
-  if (wayland && !waylandDisplay.empty()) {
-    if (WaylandAnswers(waylandDisplay)) return std::nullopt;
-    unanswered = "the Wayland display \"" + std::string(waylandDisplay) + "\" (WAYLAND_DISPLAY)";
-  }
-  if (x && !xDisplay.empty()) {
-    if (XAnswers(xDisplay)) return std::nullopt;
-    unanswered += (unanswered.empty() ? "" : " nor ") + ("the X display \"" + std::string(xDisplay) + "\" (DISPLAY)");
-  }
-  return "cannot open " + unanswered;
+  if (wayland && !waylandDisplay.empty() && WaylandAnswers(waylandDisplay)) return std::nullopt;
+  if (x && !xDisplay.empty()) return std::nullopt;
+  return UnopenedDisplays();
+}
+
+std::string UnopenedDisplays() {
+  const std::string_view platform = Env("QT_QPA_PLATFORM");
+  const bool x = platform.empty() || platform.find("xcb") != std::string_view::npos;
+  const bool wayland = platform.empty() || platform.find("wayland") != std::string_view::npos;
+  const std::string_view xDisplay = Env("DISPLAY"), waylandDisplay = Env("WAYLAND_DISPLAY");
+  std::string unopened;
+  if (wayland && !waylandDisplay.empty())
+    unopened = "the Wayland display \"" + std::string(waylandDisplay) + "\" (WAYLAND_DISPLAY)";
+  if (x && !xDisplay.empty())
+    unopened += (unopened.empty() ? "" : " nor ") + ("the X display \"" + std::string(xDisplay) + "\" (DISPLAY)");
+  return unopened.empty() ? "cannot open the display" : "cannot open " + unopened;
 }
 
 void LoadToolkitTranslations() {

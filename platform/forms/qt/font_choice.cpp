@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -32,6 +33,58 @@ QStringList ConfiguredFamilies(const QString& family) {
     }
   }
   FcPatternDestroy(pattern);
+  return families;
+}
+
+// The generic family the font configuration files `family` under: the first
+// generic name among its substitutes (an unclassified one falls into sans-serif).
+bool IsSansSerif(const QString& family) {
+  FcPattern* pattern = FcPatternCreate();
+  if (pattern == nullptr) return false;
+  const QByteArray name = family.toUtf8();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.constData()));
+  bool sans = false;
+  if (FcConfigSubstitute(nullptr, pattern, FcMatchPattern)) {
+    FcChar8* value = nullptr;
+    for (int i = 1; FcPatternGetString(pattern, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
+      const std::string_view generic(reinterpret_cast<const char*>(value));
+      if (generic == "sans-serif") sans = true;
+      if (generic == "sans-serif" || generic == "serif" || generic == "monospace" || generic == "cursive" ||
+          generic == "fantasy")
+        break;
+    }
+  }
+  FcPatternDestroy(pattern);
+  return sans;
+}
+
+// Every installed proportional sans-serif family with all the characters of
+// `texts`, in the configuration's order. Listed from the font configuration's
+// index, without opening a font.
+QStringList InstalledSansFamilies(const std::vector<DesignedText>& texts) {
+  QStringList families;
+  FcPattern* pattern = FcPatternCreate();
+  FcCharSet* characters = FcCharSetCreate();
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_SPACING, nullptr);
+  if (pattern != nullptr && characters != nullptr && objects != nullptr) {
+    for (const DesignedText& t : texts)
+      for (const char32_t c : t.text.toUcs4()) FcCharSetAddChar(characters, c);
+    FcPatternAddCharSet(pattern, FC_CHARSET, characters);
+    if (FcFontSet* fonts = FcFontList(nullptr, pattern, objects)) {
+      for (int i = 0; i < fonts->nfont; ++i) {
+        int spacing = FC_PROPORTIONAL;
+        FcPatternGetInteger(fonts->fonts[i], FC_SPACING, 0, &spacing);
+        FcChar8* value = nullptr;
+        if (spacing >= FC_MONO || FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &value) != FcResultMatch) continue;
+        const QString f = QString::fromUtf8(reinterpret_cast<const char*>(value));
+        if (!families.contains(f, Qt::CaseInsensitive) && IsSansSerif(f)) families << f;
+      }
+      FcFontSetDestroy(fonts);
+    }
+  }
+  if (objects != nullptr) FcObjectSetDestroy(objects);
+  if (characters != nullptr) FcCharSetDestroy(characters);
+  if (pattern != nullptr) FcPatternDestroy(pattern);
   return families;
 }
 
@@ -74,15 +127,21 @@ QFont StandInFont(const QString& family, int pixelSize, int designedTextHeight,
                   const std::vector<DesignedText>& texts) {
   const QStringList installed = QFontDatabase::families();
   std::vector<MeasuredFace> faces;
-  for (const QString& candidate : ConfiguredFamilies(family)) {
+  // The configuration's own choices first, then every other sans-serif face installed.
+  QStringList candidates = ConfiguredFamilies(family);
+  for (const QString& f : InstalledSansFamilies(texts))
+    if (!candidates.contains(f, Qt::CaseInsensitive)) candidates << f;
+  for (const QString& candidate : candidates) {
     if (!installed.contains(candidate) || QFontDatabase::isFixedPitch(candidate)) continue;
+    const bool designed = candidate.compare(family, Qt::CaseInsensitive) == 0;
+    if (!designed && !IsSansSerif(candidate)) continue;
     for (const QString& style : QFontDatabase::styles(candidate)) {
       // Upright faces of regular weight only: the designed font has no style.
       if (QFontDatabase::italic(candidate, style) || QFontDatabase::weight(candidate, style) != QFont::Normal) continue;
       if (!CoversAll(FaceAt(candidate, style, pixelSize), texts)) continue;
       faces.push_back(Measure(candidate, style, pixelSize, texts));
     }
-    if (candidate.compare(family, Qt::CaseInsensitive) == 0 && !faces.empty()) break;  // the designed font itself
+    if (designed && !faces.empty()) break;  // the designed font itself
   }
   if (faces.empty()) {
     QFont font(family);

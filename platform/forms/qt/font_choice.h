@@ -37,8 +37,9 @@ struct MeasuredFace {
 std::size_t BestStandIn(const std::vector<MeasuredFace>& faces, int designedTextHeight);
 
 // The designed font if installed, else the best stand-in among the upright,
-// regular faces that the desktop's font configuration offers for `family`;
-// at `pixelSize`. Falls back to the toolkit's choice when none can be measured.
+// regular faces that the desktop's font configuration offers for `family` and
+// every other installed proportional sans-serif face with the texts'
+// characters; at `pixelSize`. Falls back to the toolkit's choice when none can be measured.
 QFont StandInFont(const QString& family, int pixelSize, int designedTextHeight,
                   const std::vector<DesignedText>& texts);
 

@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QShowEvent>
+#include <QTimer>
 
 #include <cctype>
 
@@ -51,10 +52,42 @@ void TForm::closeEvent(QCloseEvent* event) {
 
 void TForm::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) {
+    placed_ = pos();
     TellWindowManagerWhatItAllows(*this);
     KeepEmptyTitleEmpty(*this);
   }
   QWidget::showEvent(event);
+}
+
+bool TForm::Immovable() const {
+  return (windowFlags() & Qt::FramelessWindowHint) && minimumSize() == maximumSize();
+}
+
+// Undone after the event: the window manager has finished its own change by then.
+void TForm::KeepPlace() {
+  if (!Immovable() || !placed_ || !isVisible()) return;
+  QTimer::singleShot(0, this, [this] {
+    constexpr auto kResized = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (windowState() & kResized) setWindowState(windowState() & ~kResized);
+    if (size() != minimumSize()) resize(minimumSize());
+    if (pos() != *placed_) move(*placed_);
+  });
+}
+
+void TForm::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  if (placed_ && pos() != *placed_) KeepPlace();
+}
+
+void TForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (size() != minimumSize()) KeepPlace();
+}
+
+void TForm::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+    KeepPlace();
 }
 
 }  // namespace forms

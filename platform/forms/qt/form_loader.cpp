@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QPalette>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "platform/forms/layout.h"
 #include "platform/forms/qt/application.h"
 #include "platform/forms/qt/controls.h"
+#include "platform/forms/qt/desktop.h"
 #include "platform/forms/qt/font_choice.h"
 #include "platform/forms/qt/form.h"
 #include "platform/forms/qt/keyboard_policy.h"
@@ -83,6 +85,20 @@ void NameFieldsByTheirLabels(const std::vector<std::pair<QWidget*, ControlSettin
 
 int Scaled(int v, int textHeight, int designedTextHeight) { return ScaledToText(v, textHeight, designedTextHeight); }
 
+// The window stands where it is designed and must lie on the screen: where the
+// density (or the user's scale) would take it past the screen's edge, the
+// font, and with it the layout, is made smaller until it fits.
+void ShrinkToScreen(QFont& font, const FormSettings& s, const QWidget& form) {
+  if (s.fontHeight == 0 || s.clientWidth <= 0 || s.clientHeight <= 0 || form.screen() == nullptr) return;
+  const QRect screen = form.screen()->geometry();
+  const auto fits = [&] {
+    const int h = QFontMetrics(font).height();
+    return s.left + Scaled(s.clientWidth, h, s.textHeight) <= screen.right() + 1 &&
+           s.top + Scaled(s.clientHeight, h, s.textHeight) <= screen.bottom() + 1;
+  };
+  while (!fits() && font.pixelSize() > std::abs(s.fontHeight)) font.setPixelSize(font.pixelSize() - 1);
+}
+
 void Build(TForm& form, const std::string& name, const FormSettings& s, const std::vector<ControlSettings>& controls) {
   const PublishedTable& published = form.Published();
   form.setObjectName(QString::fromStdString(name));
@@ -94,8 +110,10 @@ void Build(TForm& form, const std::string& name, const FormSettings& s, const st
 
   // Designed at s.pixelsPerInch with text s.textHeight high: on another density
   // the font follows it, and the layout follows the font's real height.
-  const int dpi = form.logicalDpiY();
-  const QFont font = MakeFont(s, controls, dpi);
+  // The user's own scale factor counts as density, once.
+  const int dpi = static_cast<int>(std::lround(form.logicalDpiY() * UserScaleFactor()));
+  QFont font = MakeFont(s, controls, dpi);
+  ShrinkToScreen(font, s, form);
   form.setFont(font);
   const int textHeight = QFontMetrics(font).height();
 

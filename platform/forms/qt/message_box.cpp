@@ -1,19 +1,24 @@
 #include "platform/forms/qt/message_box.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTextBoundaryFinder>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/forms/qt/application.h"
+#include "platform/forms/qt/desktop.h"
 #include "platform/forms/qt/modal.h"
 #include "platform/forms/qt/window_hints.h"
 #include "platform/runtime/charset.h"
@@ -41,13 +46,131 @@ QLabel* StopIcon(QDialog& box) {
   auto* icon = new QLabel(&box);
   icon->setObjectName("Icon");
   icon->setAccessibleName("Chyba");
-  const int size = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box) * box.logicalDpiY() / 96;
+  const int size = static_cast<int>(box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box) *
+                                    box.logicalDpiY() * UserScaleFactor() / 96);
   icon->setPixmap(box.style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, &box).pixmap(size, size));
   icon->setAlignment(Qt::AlignTop);
   return icon;
 }
 
+// The dismiss-only system box: Ctrl+C and Ctrl+Insert copy what it says, and
+// it keeps what the user sees (the framed box) centred on the screen.
+class SystemBox : public QDialog {
+ public:
+  SystemBox(QString text, const QRect& screen)
+      : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+        text_(std::move(text)),
+        screen_(screen) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    const bool copy = e->matches(QKeySequence::Copy) ||
+                      (e->key() == Qt::Key_Insert && e->modifiers() == Qt::ControlModifier);
+    if (!copy) return QDialog::keyPressEvent(e);
+    QGuiApplication::clipboard()->setText(BoxAsText(windowTitle(), text_, "OK"));
+    e->accept();
+  }
+
+  // The window manager adds its frame only once the box is mapped: then the
+  // framed box is centred again (a few times at most, should it not settle).
+  bool event(QEvent* e) override {
+    const bool result = QDialog::event(e);
+    switch (e->type()) {
+      case QEvent::Show:
+        QTimer::singleShot(0, this, [this] { KeepOffTaskbar(*this); });  // once mapped
+        CentreLater();
+        break;
+      case QEvent::WindowStateChange:
+        if (windowState() != Qt::WindowNoState) QTimer::singleShot(0, this, [this] { ComeBack(); });
+        break;
+      case QEvent::Resize:
+        // Its size is its text's: a window manager that resizes it anyway is undone.
+        if (isVisible() && minimumSize() == maximumSize() && size() != minimumSize())
+          QTimer::singleShot(0, this, [this] { ComeBack(); });
+        [[fallthrough]];
+      case QEvent::Move:
+        if (isVisible() && recentred_ < 3) CentreFrame();
+        break;
+      default:
+        break;
+    }
+    return result;
+  }
+
+ private:
+  // A box can only be dismissed: minimised, maximised, full-screen or resized, it comes straight back.
+  void ComeBack() {
+    recentred_ = 0;  // and is centred again
+    setWindowState(Qt::WindowNoState);
+    resize(minimumSize());
+    show();
+    raise();
+    activateWindow();
+    CentreLater();
+  }
+
+  // Some window managers announce their frame only after the last move.
+  void CentreLater() {
+    for (const int ms : {100, 300}) QTimer::singleShot(ms, this, [this] { CentreFrame(); });
+  }
+
+  // Moves the client so that the frame around it is centred on the screen.
+  void CentreFrame() {
+    const QMargins frame = FrameExtents(*this);
+    const QRect client = geometry();
+    const QPoint wanted = screen_.center() -
+                          QPoint((frame.left() + minimumWidth() + frame.right()) / 2,
+                                 (frame.top() + minimumHeight() + frame.bottom()) / 2) +
+                          QPoint(frame.left(), frame.top());
+
+    if (frame.isNull() || (wanted - client.topLeft()).manhattanLength() <= 1) return;
+    ++recentred_;
+    MoveClientTo(*this, wanted);
+  }
+
+  QString text_;
+  QRect screen_;
+  int recentred_ = 0;
+};
+
+// The tallest a box's text may be: the rest of the screen holds the button,
+// the margins and the window manager's frame.
+int TallestText(const QRect& screen) { return screen.height() * 3 / 4; }
+
+// Wrapped at `width` as the box's label wraps it: its height in pixels.
+int WrappedHeight(const QString& text, const QFontMetrics& metrics, int width) {
+  const QString broken = BreakOverlongWords(text, metrics, width);
+  return metrics.boundingRect(QRect(0, 0, width, 1 << 24), Qt::TextWordWrap, broken).height();
+}
+
 }  // namespace
+
+QString BoxAsText(const QString& caption, const QString& text, const QString& button) {
+  const QString rule = "---------------------------\n";
+  return rule + caption + "\n" + rule + text + "\n" + rule + button + "   \n" + rule;
+}
+
+QString FitOnScreen(const QString& text, const QFontMetrics& metrics, int width, int height) {
+  if (WrappedHeight(text, metrics, width) <= height) return text;
+  // Keep the end whole (it says what is wrong) and as much of the beginning as fits.
+  constexpr qsizetype kTail = 40;
+  const QChar kEllipsis(0x2026);
+  const qsizetype tail = std::min<qsizetype>(kTail, text.size());
+  // No more than the narrowest character could fill: bounds the search's work.
+  const int narrowest = std::max(1, metrics.horizontalAdvance(QLatin1Char('i')) / 2);
+  qsizetype low = 0;
+  qsizetype high = std::min<qsizetype>(text.size() - tail,
+                                       qsizetype{height / std::max(1, metrics.lineSpacing()) + 1} * (width / narrowest + 1));
+  while (low < high) {  // the longest beginning that still fits
+    const qsizetype mid = (low + high + 1) / 2;
+    if (WrappedHeight(text.left(mid) + kEllipsis + text.right(tail), metrics, width) <= height) {
+      low = mid;
+    } else {
+      high = mid - 1;
+    }
+  }
+  return text.left(low) + kEllipsis + text.right(tail);
+}
 
 QString BreakOverlongWords(const QString& text, const QFontMetrics& metrics, int width) {
   QString result;
@@ -64,19 +187,23 @@ QString BreakOverlongWords(const QString& text, const QFontMetrics& metrics, int
   return result;
 }
 
-void ShowBox(const QString& text, BoxIcon icon) {
+void ShowBox(const QString& fullText, BoxIcon icon) {
   QWidget* mainWindow = Application ? Application->MainForm() : nullptr;
-  QDialog box(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  const QRect screen = (mainWindow != nullptr ? mainWindow->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+  const int wrapWidth = screen.width() / 2;
+  const QFont font = QApplication::font("QMessageBox");
+  const QFontMetrics metrics(font);
+  // The whole message, wrapped at words; cut (visibly) only where it cannot fit on the screen.
+  const QString text = FitOnScreen(fullText, metrics, wrapWidth, TallestText(screen));
+
+  SystemBox box(text, screen);
   box.setObjectName(icon == BoxIcon::Stop ? "ErrorBox" : "MessageBox");
   box.setWindowTitle(Application ? Application->Title() : QString());
 
-  const QRect screen = box.screen()->availableGeometry();
-  const int wrapWidth = screen.width() / 2;
   auto* label = new QLabel(&box);
   label->setObjectName("Message");
   label->setTextFormat(Qt::PlainText);
-  label->setFont(QApplication::font("QMessageBox"));
-  const QFontMetrics metrics(label->font());
+  label->setFont(font);
   label->setText(BreakOverlongWords(text, metrics, wrapWidth));
   label->setAccessibleName(text);
   label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -110,14 +237,13 @@ void ShowBox(const QString& text, BoxIcon icon) {
   layout->activate();
   box.move(screen.center() - box.rect().center());
   ok->setFocus(Qt::OtherFocusReason);
-  // On Wayland a window without a parent floats apart: there the box belongs to
-  // the main window (as a window only: its controls are disabled meanwhile, the box is not).
-  if (mainWindow != nullptr && mainWindow->windowHandle() != nullptr &&
-      QGuiApplication::platformName().startsWith("wayland")) {
-    box.winId();
-    box.windowHandle()->setTransientParent(mainWindow->windowHandle());
-  }
+  // The box belongs to the main window, as a system box belongs to its owner:
+  // always above it, no taskbar entry of its own, nothing to do but dismiss it.
+  // (As a window only: the main window's controls are disabled meanwhile, the box is not.)
   box.winId();
+  if (mainWindow != nullptr && mainWindow->windowHandle() != nullptr)
+    box.windowHandle()->setTransientParent(mainWindow->windowHandle());
+  TellWindowManagerItOnlyCloses(box);
   KeepEmptyTitleEmpty(box);
   ExecModal(box, mainWindow);
 }

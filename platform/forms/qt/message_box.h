@@ -21,6 +21,16 @@ void ShowBox(const QString& text, BoxIcon icon);
 // The simple message box: `text` (Windows-1250) without an icon.
 void ShowMessage(const runtime::Cp1250String& text);
 
+// What Ctrl+C in a box copies: its caption, text and button between rules.
+// Ex: ("koule", "Floating point overflow.", "OK") ->
+//   "---------------------------\nkoule\n---------------------------\n
+//    Floating point overflow.\n---------------------------\nOK   \n---------------------------\n"
+QString BoxAsText(const QString& caption, const QString& text, const QString& button);
+
+// `text` as whole as fits `height` pixels when wrapped at `width`: kept whole
+// when it fits, else its beginning, "…" and its last 40 characters.
+QString FitOnScreen(const QString& text, const QFontMetrics& metrics, int width, int height);
+
 // `text` with a break opportunity (a zero-width space) between the characters
 // of every word wider than `width`, so that wrapping at words can break it.
 // Ex: at 10 px per digit and width 35, "12345678 ok" -> "1\u200B2\u200B...8 ok".

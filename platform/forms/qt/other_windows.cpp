@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include <utility>
+
 namespace forms {
 
 OtherWindowsDisabled::OtherWindowsDisabled(const QWidget& box) {
@@ -16,10 +18,22 @@ OtherWindowsDisabled::OtherWindowsDisabled(const QWidget& box) {
     }
     window->setPalette(unchanged);
     window->setEnabled(false);
+    for (QLineEdit* field : window->findChildren<QLineEdit*>()) KeepText(field);
   }
 }
 
+void OtherWindowsDisabled::KeepText(QLineEdit* field) {
+  Kept kept{field, field->QLineEdit::text(), field->cursorPosition(), {}};
+  kept.changed = QObject::connect(field, &QLineEdit::textChanged, field, [field, text = kept.text, cursor = kept.cursor] {
+    if (field->QLineEdit::text() == text) return;
+    field->QLineEdit::setText(text);
+    field->setCursorPosition(cursor);
+  });
+  kept_.push_back(std::move(kept));
+}
+
 OtherWindowsDisabled::~OtherWindowsDisabled() {
+  for (const Kept& k : kept_) QObject::disconnect(k.changed);
   for (const Disabled& d : disabled_) {
     if (!d.window) continue;
     d.window->setEnabled(true);

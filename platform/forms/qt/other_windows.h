@@ -1,5 +1,6 @@
 #pragma once
 // Disabling the application's other windows while a box is open.
+#include <QLineEdit>
 #include <QPalette>
 #include <QPointer>
 #include <QWidget>
@@ -10,7 +11,9 @@ namespace forms {
 
 // While alive, every other visible, enabled top-level window of the
 // application is disabled: it takes no input of any kind, accessibility
-// actions included, and reports itself disabled, but looks as before. Afterwards each is enabled
+// actions included (a screen reader's editing calls on an entry field bypass
+// the disabled state: what they change is put back at once), and reports
+// itself disabled, but looks as before. Afterwards each is enabled
 // again with the focus back on the control that had it. A window destroyed
 // meanwhile is skipped.
 class OtherWindowsDisabled {
@@ -26,7 +29,16 @@ class OtherWindowsDisabled {
     QPointer<QWidget> focus;
     QPalette palette;
   };
+  struct Kept {
+    QPointer<QLineEdit> field;
+    QString text;  // as the field itself holds it
+    int cursor = 0;
+    QMetaObject::Connection changed;
+  };
+  void KeepText(QLineEdit* field);
+
   std::vector<Disabled> disabled_;
+  std::vector<Kept> kept_;
 };
 
 }  // namespace forms

@@ -1,6 +1,7 @@
 #include "platform/forms/qt/window_hints.h"
 
 #include <QGuiApplication>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -15,7 +16,7 @@ namespace {
 constexpr std::uint32_t kHintsFunctions = 1, kHintsDecorations = 2;
 constexpr std::uint32_t kFunctionResize = 2, kFunctionMove = 4, kFunctionMinimize = 8, kFunctionMaximize = 16,
                         kFunctionClose = 32;
-constexpr std::uint32_t kDecorationsAll = 1;
+constexpr std::uint32_t kDecorationsAll = 1, kDecorationsBorder = 2, kDecorationsTitle = 8, kDecorationsMenu = 16;
 
 // The X connection, or null where the window system is not X11.
 xcb_connection_t* XConnection(const QWidget& window) {
@@ -32,7 +33,92 @@ xcb_atom_t Atom(xcb_connection_t* connection, std::string_view name) {
   return atom;
 }
 
+void WriteMotifHints(xcb_connection_t* connection, const QWidget& window, const std::uint32_t (&hints)[5]) {
+  const xcb_atom_t atom = Atom(connection, "_MOTIF_WM_HINTS");
+  if (atom == XCB_ATOM_NONE) return;
+  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()), atom, atom, 32, 5,
+                      hints);
+  xcb_flush(connection);
+}
+
+// A request to the window manager, as EWMH has clients send them.
+void SendToRoot(xcb_connection_t* connection, const xcb_client_message_event_t& message) {
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                 reinterpret_cast<const char*>(&message));
+  xcb_flush(connection);
+}
+
 }  // namespace
+
+void TellWindowManagerItOnlyCloses(QWidget& box) {
+  xcb_connection_t* connection = XConnection(box);
+  if (connection == nullptr) return;
+  const std::uint32_t hints[5] = {kHintsFunctions | kHintsDecorations, kFunctionMove | kFunctionClose,
+                                  kDecorationsBorder | kDecorationsTitle | kDecorationsMenu, 0, 0};
+  WriteMotifHints(connection, box, hints);
+}
+
+void KeepOffTaskbar(QWidget& window) {
+  xcb_connection_t* connection = XConnection(window);
+  if (connection == nullptr) return;
+  const xcb_atom_t state = Atom(connection, "_NET_WM_STATE"), skip = Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
+  if (state == XCB_ATOM_NONE || skip == XCB_ATOM_NONE) return;
+  // EWMH: a client message to the root, action 1 = add, source 1 = an application.
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = static_cast<xcb_window_t>(window.winId());
+  message.type = state;
+  message.data.data32[0] = 1;
+  message.data.data32[1] = skip;
+  message.data.data32[3] = 1;
+  // Not yet managed, the window manager reads the property instead.
+  xcb_change_property(connection, XCB_PROP_MODE_APPEND, message.window, state, XCB_ATOM_ATOM, 32, 1, &skip);
+  SendToRoot(connection, message);
+}
+
+QMargins FrameExtents(QWidget& window) {
+  xcb_connection_t* connection = XConnection(window);
+  const QRect frame = window.frameGeometry(), client = window.geometry();
+  if (connection == nullptr)
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+  const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      connection,
+      xcb_get_property(connection, 0, static_cast<xcb_window_t>(window.winId()), extents, XCB_ATOM_CARDINAL, 0, 4),
+      nullptr);
+  QMargins margins;
+  if (reply != nullptr && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
+    const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+    margins = QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]), static_cast<int>(v[3]));
+  }
+  std::free(reply);
+  return margins;
+}
+
+void MoveClientTo(QWidget& window, QPoint topLeft) {
+  xcb_connection_t* connection = XConnection(window);
+  const xcb_atom_t moveResize =
+      connection != nullptr ? Atom(connection, "_NET_MOVERESIZE_WINDOW") : xcb_atom_t{XCB_ATOM_NONE};
+  if (moveResize == XCB_ATOM_NONE) {
+    window.windowHandle()->setPosition(topLeft);
+    return;
+  }
+  // EWMH: static gravity (10: x and y are the client's own), x and y given
+  // (bits 8, 9), sent by an application (1 in bits 12-15).
+  constexpr std::uint32_t kStaticGravity = 10, kXGiven = 1u << 8, kYGiven = 1u << 9, kFromApplication = 1u << 12;
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = static_cast<xcb_window_t>(window.winId());
+  message.type = moveResize;
+  message.data.data32[0] = kStaticGravity | kXGiven | kYGiven | kFromApplication;
+  message.data.data32[1] = static_cast<std::uint32_t>(topLeft.x());
+  message.data.data32[2] = static_cast<std::uint32_t>(topLeft.y());
+  SendToRoot(connection, message);
+}
 
 void TellWindowManagerWhatItAllows(QWidget& window) {
   xcb_connection_t* connection = XConnection(window);
@@ -44,12 +130,7 @@ void TellWindowManagerWhatItAllows(QWidget& window) {
   if (!frameless) functions |= kFunctionMove;
   if (!fixedSize) functions |= kFunctionResize | kFunctionMaximize;
   const std::uint32_t hints[5] = {kHintsFunctions | kHintsDecorations, functions, frameless ? 0u : kDecorationsAll, 0, 0};
-
-  const xcb_atom_t atom = Atom(connection, "_MOTIF_WM_HINTS");
-  if (atom == XCB_ATOM_NONE) return;
-  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()), atom, atom, 32, 5,
-                      hints);
-  xcb_flush(connection);
+  WriteMotifHints(connection, window, hints);
 }
 
 void KeepEmptyTitleEmpty(QWidget& window) {
