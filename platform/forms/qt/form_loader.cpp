@@ -133,7 +133,7 @@ void Build(TForm& form, const std::string& name, const FormSettings& s, const st
       widget = label;
     } else if (c.className == "TEdit") {
       auto* edit = new TEdit(&form);
-      edit->setText(QString::fromStdString(c.text));
+      edit->SetWholeText(QString::fromStdString(c.text));
       widget = edit;
     } else {
       auto* button = new TButton(&form);
