@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/forms/qt/form.h"
+#include "platform/forms/form_creation.h"
 #include "platform/runtime/exceptions.h"
 
 namespace forms {
@@ -32,24 +33,7 @@ class TApplication : public QApplication {
   // created becomes the main window.
   template <class T>
   void CreateForm(T*& reference) {
-    void* memory = ::operator new(sizeof(T));
-    reference = static_cast<T*>(memory);
-    T* form;
-    try {
-      form = new (memory) T();
-    } catch (...) {
-      ::operator delete(memory);
-      reference = nullptr;
-      throw;
-    }
-    try {
-      form->LoadDescription();
-    } catch (...) {
-      reference = nullptr;
-      delete form;
-      throw;
-    }
-    Adopt(form);
+    CreateFormInto(reference, [this](TForm* form) { Adopt(form); });
   }
 
   // Shows the main window and dispatches events until Terminate(); then hides
@@ -63,15 +47,7 @@ class TApplication : public QApplication {
   // Runs one event handler; an error that leaves it is shown by the error display.
   template <class Handler>
   void Dispatch(Handler&& handler) {
-    try {
-      std::forward<Handler>(handler)();
-    } catch (const runtime::Exception& e) {
-      ShowException(e);
-    } catch (const std::bad_alloc&) {
-      ShowException(runtime::Exception("Out of memory"));
-    } catch (const std::exception& e) {
-      ShowException(runtime::Exception(e.what()));
-    }
+    RunShowingErrors(std::forward<Handler>(handler), [this](const runtime::Exception& e) { ShowException(e); });
   }
 
   // The default error display: mouse capture released, the message with its

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/forms/win32/form.h"
+#include "platform/forms/form_creation.h"
 #include "platform/runtime/exceptions.h"
 
 struct HICON__;
@@ -33,24 +34,7 @@ class TApplication {
   // created becomes the main window.
   template <class T>
   void CreateForm(T*& reference) {
-    void* memory = ::operator new(sizeof(T));
-    reference = static_cast<T*>(memory);
-    T* form;
-    try {
-      form = new (memory) T();
-    } catch (...) {
-      ::operator delete(memory);
-      reference = nullptr;
-      throw;
-    }
-    try {
-      form->LoadDescription();
-    } catch (...) {
-      reference = nullptr;
-      delete form;
-      throw;
-    }
-    Adopt(form);
+    CreateFormInto(reference, [this](TForm* form) { Adopt(form); });
   }
 
   // Shows the main window as the starting process asked (maximised for show
@@ -65,15 +49,7 @@ class TApplication {
   // Runs one event handler; an error that leaves it is shown by the error display.
   template <class Handler>
   void Dispatch(Handler&& handler) {
-    try {
-      std::forward<Handler>(handler)();
-    } catch (const runtime::Exception& e) {
-      ShowException(e);
-    } catch (const std::bad_alloc&) {
-      ShowException(runtime::Exception("Out of memory"));
-    } catch (const std::exception& e) {
-      ShowException(runtime::Exception(e.what()));
-    }
+    RunShowingErrors(std::forward<Handler>(handler), [this](const runtime::Exception& e) { ShowException(e); });
   }
 
   // The default error display: mouse capture released, the message with its
