@@ -24,7 +24,7 @@ void ToCp1250(benchmark::State& state, const std::string& unit) {
     runtime::Cp1250String out = runtime::Utf8ToCp1250(text);
     benchmark::DoNotOptimize(out.data());
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 
 void ToCp1250InPlace(benchmark::State& state, const std::string& unit) {
@@ -37,7 +37,7 @@ void ToCp1250InPlace(benchmark::State& state, const std::string& unit) {
     runtime::Utf8ToCp1250InPlace(work);
     benchmark::DoNotOptimize(work.data());
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 
 void ToUtf8(benchmark::State& state, const std::string& unit) {
@@ -46,7 +46,7 @@ void ToUtf8(benchmark::State& state, const std::string& unit) {
     std::string out = runtime::Cp1250ToUtf8(text);
     benchmark::DoNotOptimize(out.data());
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 
 // The classes: ASCII digits; Czech letters (two bytes, all in Windows-1250);
