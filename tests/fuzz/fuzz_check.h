@@ -12,6 +12,13 @@
     }                                                                                  \
   } while (0)
 
+// A place the input must never reach: aborts with `what`.
+#define FUZZ_FAIL(what)                                                      \
+  do {                                                                       \
+    std::fprintf(stderr, "%s:%d: property broken: %s\n", __FILE__, __LINE__, what); \
+    std::abort();                                                            \
+  } while (0)
+
 namespace fuzz_support {
 
 // The decimal separators the user's settings can plausibly give; the first

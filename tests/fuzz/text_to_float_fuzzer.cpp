@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!value) {
     try {
       testing_conversions::TextToFloat(text, separator);
-      FUZZ_CHECK(!"TextToFloat accepted what TryTextToFloat refused");
+      FUZZ_FAIL("TextToFloat accepted what TryTextToFloat refused");
     } catch (const runtime::EConvertError& e) {
       FUZZ_CHECK(e.Message() == "'" + text + "' is not a valid floating point value");
     }

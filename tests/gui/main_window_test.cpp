@@ -214,17 +214,22 @@ TEST_F(MainWindow, EnterAfterAClickRepeatsTheComputation) {
   EXPECT_EQ(watcher.Texts(), QStringList{kNotPositive});
 }
 
-// The whole entry is converted; the error box shows its beginning and the message's end.
-// (The full stop comes after the message's last 40 characters.)
+// The whole entry is converted; an error box too long for the screen shows as
+// much of its beginning as fits, a visible cut, and the message's last 40 characters.
 TEST_F(MainWindow, LongEntriesAreTakenWhole) {
   const QString digits(100000, '7');
   Form1->Edit1->setFocus(Qt::OtherFocusReason);
   Form1->Edit1->SetWholeText(digits);
   EXPECT_EQ(Form1->Edit1->WholeText().size(), digits.size());
-  EXPECT_EQ(Compute(digits), QStringList{"error: '" + digits.left(47) + QChar(0x2026) +
-                                         "777' is not a valid floating point value."});
-  EXPECT_EQ(Compute(digits + "e-99999"), QStringList{"error: '" + digits.left(47) + QChar(0x2026) +
-                                                     "999' is not a valid floating point value."});
+  for (const QString& entry : {digits, digits + "e-99999"}) {
+    const QString message = "'" + entry + "' is not a valid floating point value.";
+    const QStringList shown = Compute(entry);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith("error: '" + digits.left(1000))) << shown[0].left(80).toStdString();
+    EXPECT_EQ(shown[0].count(QChar(0x2026)), 1);
+    EXPECT_TRUE(shown[0].endsWith(QChar(0x2026) + message.right(40))) << shown[0].right(80).toStdString();
+    EXPECT_LT(shown[0].size(), 20'000);
+  }
 }
 
 // Every character of the entry is seen in the error box: control codes show as

@@ -118,7 +118,7 @@ TEST(SphereEval, LinesEndOnlyAtLineFeed) {
                    "state\t0x0.00000000007e8p-1022\t0x0p+0\t0x0p+0\n"},
       {"ěš\xFF\n", "error\t'ěš?' is not a valid floating point value.\nstate\t0x0p+0\t0x0p+0\t0x0p+0\n"},
       // Ctrl+Z is a character like any other, not the end of the input.
-      {"\x1A\n-1\n", "error\t'\x1A' is not a valid floating point value.\nstate\t0x0p+0\t0x0p+0\t0x0p+0\n"
+      {"\x1A\n-1\n", "error\t'\\x1A' is not a valid floating point value.\nstate\t0x0p+0\t0x0p+0\t0x0p+0\n"
                       "message\tPoloměr koule musí být kladný! Chcete poloměr zadat znovu?\n"
                       "state\t-0x1p+0\t-0x1.0bf258bf258bfp+2\t0x1.91eb851eb851fp+3\n"},
   };
