@@ -166,8 +166,8 @@ TEST(TextToFloat, ShortTextsReadAsTheGeneralReading) {
   // Seeded texts of six to nine bytes, mostly digits.
   std::mt19937_64 rng(8);
   for (int n = 0; n < 400'000; ++n) {
-    text.assign(6 + rng() % 4, ' ');
-    for (char& c : text) c = rng() % 3 != 0 ? static_cast<char>('0' + rng() % 10) : alphabet[rng() % alphabet.size()];
+    text.assign(static_cast<std::size_t>(6 + rng() % 4), ' ');
+    for (char& c : text) c = rng() % 3 != 0 ? static_cast<char>('0' + rng() % 10) : alphabet[static_cast<std::size_t>(rng() % alphabet.size())];
     if (!same(text, ',') && ++differences <= 10) ADD_FAILURE() << '"' << text << '"';
   }
   EXPECT_EQ(differences, 0);
