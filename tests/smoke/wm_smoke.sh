@@ -52,8 +52,31 @@ stop_wm() {
   xprop -root -remove _NET_SUPPORTING_WM_CHECK
 }
 
+# Whether window $1 stands at geometry $2 within five seconds: a window
+# manager's change is undone by the program a moment later, later still on a
+# busy machine.
+settles_at() {
+  local i
+  for i in $(seq 50); do
+    [ "$(client_geometry "$1")" = "$2" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Whether window $1 loses every minimised, maximised and full-screen state within five seconds.
+leaves_states() {
+  local i
+  for i in $(seq 50); do
+    xprop -id "$1" _NET_WM_STATE | grep -qE "HIDDEN|MAXIMIZED|FULLSCREEN" || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 expect_main_in_place() {  # ACTION
   sleep 0.5
+  settles_at "$main" "188 129 284 112" || true
   local g
   g=$(client_geometry "$main")
   printf '  %-8s %-28s %s\n' "$wm" "$1" "$g"
@@ -118,8 +141,8 @@ for wm in "${wms[@]}"; do
     "$request" "$box" $attempt
     sleep 0.5
     visible | grep -qx "$box" || fail "$wm: the box is gone after $attempt"
-    xprop -id "$box" _NET_WM_STATE | grep -qE "HIDDEN|MAXIMIZED|FULLSCREEN" && fail "$wm: the box stayed $attempt"
-    [ "$(client_geometry "$box")" = "$bx $by $bw $bh" ] || fail "$wm: $attempt left the box at $(client_geometry "$box")"
+    leaves_states "$box" || fail "$wm: the box stayed $attempt"
+    settles_at "$box" "$bx $by $bw $bh" || fail "$wm: $attempt left the box at $(client_geometry "$box")"
     printf '  %-8s %-28s %s\n' "$wm" "box: $attempt" "$(client_geometry "$box")"
   done
   xdotool windowactivate --sync "$box" 2>/dev/null || true
