@@ -13,8 +13,6 @@ koule=$1 probe=$2 eval=$3
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../smoke/smoke_lib.sh"
 export LANG=cs_CZ.UTF-8 LC_ALL=
-source "$here/../../tools/wine_prefix.sh" "$work/prefix"
-trap 'wine_prefix_end; cleanup' EXIT
 # The loader that fits the program (Wine's own script fails where 32-bit
 # programs cannot run at all).
 case $(file -b "$koule") in *x86-64*) wine=wine64 ;; *) wine=wine ;; esac
@@ -23,6 +21,11 @@ say() { echo "== $*"; }
 shot() { if [ -n "${SMOKE_SHOTS:-}" ]; then xwd -root -silent >"$SMOKE_SHOTS/$1.xwd"; fi; }
 
 start_xvfb
+# The prefix after the X server: its first start leaves Wine's desktop process
+# running on the display it found, and one started without any makes every
+# later window fail to be created.
+source "$here/../../tools/wine_prefix.sh" "$work/prefix"
+trap 'wine_prefix_end; cleanup' EXIT
 openbox --startup "touch $work/openbox-ready" >"$work/openbox.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do [ -e "$work/openbox-ready" ] && break; sleep 0.05; done
@@ -39,7 +42,7 @@ set_dpi() {
 start_program() {
   "$wine" "$koule" </dev/null >"$work/koule.log" 2>&1 &
   app_pid=$!
-  probe form >"$work/form" || fail "no form appeared"
+  probe form >"$work/form" || fail "no form appeared; the program said: $(head -c 2000 "$work/koule.log")"
   cat "$work/form"
 }
 # Waits for the program to end; its exit code must be 0.

@@ -1,5 +1,7 @@
 #include "platform/forms/win32/application.h"
 
+#include <string>
+
 #include "platform/forms/win32/message_box.h"
 #include "platform/forms/win32/native.h"
 #include "platform/runtime/application_title.h"
@@ -94,7 +96,7 @@ TApplication::TApplication() {
                             GetModuleHandleW(nullptr), nullptr);
   if (handle_ == nullptr) {
     Application = nullptr;
-    throw runtime::Exception("cannot create the application window");
+    throw runtime::Exception("cannot create the application window (error " + std::to_string(GetLastError()) + ")");
   }
   SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
   SendMessageW(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
