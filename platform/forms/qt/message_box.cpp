@@ -109,14 +109,18 @@ class SystemBox : public QDialog {
     CentreLater();
   }
 
-  // Some window managers announce their frame only after the last move.
+  // Some window managers announce their frame only after the last move, and
+  // put it back late after a full screen, later still on a busy machine.
   void CentreLater() {
-    for (const int ms : {100, 300}) QTimer::singleShot(ms, this, [this] { CentreFrame(); });
+    for (const int ms : {100, 300, 1000, 2500}) QTimer::singleShot(ms, this, [this] { CentreFrame(); });
   }
 
   // Moves the client so that the frame around it is centred on the screen.
   void CentreFrame() {
-    const QMargins frame = FrameExtents(*this);
+    // A window manager that takes the frame away for a moment (full screen)
+    // may not announce it again when it puts it back: the last one stands.
+    if (const QMargins announced = FrameExtents(*this); !announced.isNull()) frame_ = announced;
+    const QMargins frame = frame_;
     const QRect client = geometry();
     const QPoint wanted = screen_.center() -
                           QPoint((frame.left() + minimumWidth() + frame.right()) / 2,
@@ -131,6 +135,7 @@ class SystemBox : public QDialog {
   QString text_;
   QRect screen_;
   int recentred_ = 0;
+  QMargins frame_;  // the frame last announced
 };
 
 // The tallest a box's text may be: the rest of the screen holds the button,
