@@ -6,6 +6,8 @@
 set -euo pipefail
 sphere_eval=$1
 suite=$2
+# Under the sanitizers, their report of suppressed leaks would add lines to standard error.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
