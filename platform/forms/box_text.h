@@ -1,6 +1,6 @@
 #pragma once
 // What Ctrl+C copies from a message box: the system box's layout, lines
-// ending in CR LF, rules of 27 dashes between caption, text and buttons, the
+// ending in `lineEnd` (CR LF on Windows, LF on X), rules of 27 dashes between caption, text and buttons, the
 // buttons' captions each followed by three blanks.
 // Ex: ("koule", "Hi", {"OK"}) -> "---------------------------\r\nkoule\r\n
 //     ---------------------------\r\nHi\r\n---------------------------\r\n
@@ -12,6 +12,6 @@
 namespace forms {
 
 std::string BoxClipboardText(std::string_view caption, std::string_view text,
-                             const std::vector<std::string_view>& buttons);
+                             const std::vector<std::string_view>& buttons, std::string_view lineEnd = "\r\n");
 
 }  // namespace forms

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/forms/box_text.h"
 #include "platform/forms/qt/application.h"
 #include "platform/forms/qt/desktop.h"
 #include "platform/forms/qt/modal.h"
@@ -151,8 +152,9 @@ int WrappedHeight(const QString& text, const QFontMetrics& metrics, int width) {
 }  // namespace
 
 QString BoxAsText(const QString& caption, const QString& text, const QString& button) {
-  const QString rule = "---------------------------\n";
-  return rule + caption + "\n" + rule + text + "\n" + rule + button + "   \n" + rule;
+  const std::string buttonText = button.toStdString();
+  return QString::fromStdString(
+      BoxClipboardText(caption.toStdString(), text.toStdString(), {buttonText}, "\n"));  // lines end in LF on X
 }
 
 QString FitOnScreen(const QString& text, const QFontMetrics& metrics, int width, int height) {
