@@ -142,16 +142,7 @@ for wm in "${wms[@]}"; do
     sleep 0.5
     visible | grep -qx "$box" || fail "$wm: the box is gone after $attempt"
     leaves_states "$box" || fail "$wm: the box stayed $attempt"
-    if ! settles_at "$box" "$bx $by $bw $bh"; then
-      # Known fault, not yet mended: after openbox's full screen the box comes
-      # back displaced by its frame. It is shown and dismissable; only its place is off.
-      if [ "$wm" = openbox ] && [ "$attempt" = "state FULLSCREEN" ]; then
-        echo "  KNOWN FAULT: $wm: $attempt left the box at $(client_geometry "$box")"
-        read -r bx by bw bh < <(client_geometry "$box")  # the later attempts must keep it there
-      else
-        fail "$wm: $attempt left the box at $(client_geometry "$box")"
-      fi
-    fi
+    settles_at "$box" "$bx $by $bw $bh" || fail "$wm: $attempt left the box at $(client_geometry "$box")"
     printf '  %-8s %-28s %s\n' "$wm" "box: $attempt" "$(client_geometry "$box")"
   done
   xdotool windowactivate --sync "$box" 2>/dev/null || true

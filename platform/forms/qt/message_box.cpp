@@ -130,13 +130,20 @@ class SystemBox : public QDialog {
 
     if (frame.isNull() || (wanted - client.topLeft()).manhattanLength() <= 1) return;
     ++recentred_;
-    MoveClientTo(*this, wanted);
+    // A request that left the client where it was is asked again for the frame.
+    if (client.topLeft() == unmovedFrom_) {
+      MoveFrameTo(*this, wanted - QPoint(frame.left(), frame.top()));
+    } else {
+      MoveClientTo(*this, wanted);
+      unmovedFrom_ = client.topLeft();
+    }
   }
 
   QString text_;
   QRect screen_;
   int recentred_ = 0;
   QMargins frame_;  // the frame last announced
+  QPoint unmovedFrom_{-1000000, -1000000};  // where the client was when last asked to move
 };
 
 // The tallest a box's text may be: the rest of the screen holds the button,

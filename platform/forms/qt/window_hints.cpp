@@ -98,26 +98,41 @@ QMargins FrameExtents(QWidget& window) {
   return margins;
 }
 
-void MoveClientTo(QWidget& window, QPoint topLeft) {
+namespace {
+
+// EWMH window gravities: static (x and y are the client's own top-left) and
+// north-west (x and y are the frame's top-left).
+constexpr std::uint32_t kStaticGravity = 10, kNorthWestGravity = 1;
+
+// Sends _NET_MOVERESIZE_WINDOW for x and y in `gravity`; false where the
+// window system has no such request.
+bool RequestMove(QWidget& window, QPoint topLeft, std::uint32_t gravity) {
   xcb_connection_t* connection = XConnection(window);
   const xcb_atom_t moveResize =
       connection != nullptr ? Atom(connection, "_NET_MOVERESIZE_WINDOW") : xcb_atom_t{XCB_ATOM_NONE};
-  if (moveResize == XCB_ATOM_NONE) {
-    window.windowHandle()->setPosition(topLeft);
-    return;
-  }
-  // EWMH: static gravity (10: x and y are the client's own), x and y given
-  // (bits 8, 9), sent by an application (1 in bits 12-15).
-  constexpr std::uint32_t kStaticGravity = 10, kXGiven = 1u << 8, kYGiven = 1u << 9, kFromApplication = 1u << 12;
+  if (moveResize == XCB_ATOM_NONE) return false;
+  // x and y given (bits 8, 9), sent by an application (1 in bits 12-15).
+  constexpr std::uint32_t kXGiven = 1u << 8, kYGiven = 1u << 9, kFromApplication = 1u << 12;
   xcb_client_message_event_t message{};
   message.response_type = XCB_CLIENT_MESSAGE;
   message.format = 32;
   message.window = static_cast<xcb_window_t>(window.winId());
   message.type = moveResize;
-  message.data.data32[0] = kStaticGravity | kXGiven | kYGiven | kFromApplication;
+  message.data.data32[0] = gravity | kXGiven | kYGiven | kFromApplication;
   message.data.data32[1] = static_cast<std::uint32_t>(topLeft.x());
   message.data.data32[2] = static_cast<std::uint32_t>(topLeft.y());
   SendToRoot(connection, message);
+  return true;
+}
+
+}  // namespace
+
+void MoveClientTo(QWidget& window, QPoint topLeft) {
+  if (!RequestMove(window, topLeft, kStaticGravity)) window.windowHandle()->setPosition(topLeft);
+}
+
+void MoveFrameTo(QWidget& window, QPoint topLeft) {
+  if (!RequestMove(window, topLeft, kNorthWestGravity)) window.move(topLeft);
 }
 
 void TellWindowManagerWhatItAllows(QWidget& window) {

@@ -33,6 +33,13 @@ QMargins FrameExtents(QWidget& window);
 // window as the toolkit does.
 void MoveClientTo(QWidget& window, QPoint topLeft);
 
+// Asks the window manager to move a mapped window's frame to `topLeft`, in
+// screen coordinates. For a window manager that has stopped honouring
+// MoveClientTo (openbox, once a window is back from full screen, places the
+// frame where the client was asked to go). Elsewhere than X11 it moves the
+// window as the toolkit does.
+void MoveFrameTo(QWidget& window, QPoint topLeft);
+
 // An empty title stays empty: the toolkit puts the program's name in its
 // place, so on X11 the window's name is written again, empty. Call once the
 // native window exists and its title is set.
