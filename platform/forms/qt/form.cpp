@@ -63,15 +63,22 @@ bool TForm::Immovable() const {
   return (windowFlags() & Qt::FramelessWindowHint) && minimumSize() == maximumSize();
 }
 
-// Undone after the event: the window manager has finished its own change by then.
+// Undone after the event: the window manager has finished its own change by
+// then. Looked at again a moment later, from the window manager's own record:
+// under load one may apply a full screen after our undo (fluxbox).
 void TForm::KeepPlace() {
   if (!Immovable() || !placed_ || !isVisible()) return;
-  QTimer::singleShot(0, this, [this] {
-    constexpr auto kResized = Qt::WindowMaximized | Qt::WindowFullScreen;
-    if (windowState() & kResized) setWindowState(windowState() & ~kResized);
-    if (size() != minimumSize()) resize(minimumSize());
-    if (pos() != *placed_) move(*placed_);
-  });
+  QTimer::singleShot(0, this, [this] { PutBack(); });
+  for (const int ms : {300, 1000, 2500}) QTimer::singleShot(ms, this, [this] { PutBack(); });
+}
+
+void TForm::PutBack() {
+  if (!isVisible()) return;
+  constexpr auto kResized = Qt::WindowMaximized | Qt::WindowFullScreen;
+  if (windowState() & kResized) setWindowState(windowState() & ~kResized);
+  LeaveResizedStates(*this);  // where the toolkit's record of the state is behind
+  if (size() != minimumSize()) resize(minimumSize());
+  if (pos() != *placed_) move(*placed_);
 }
 
 void TForm::moveEvent(QMoveEvent* event) {

@@ -40,6 +40,7 @@ class TForm : public QWidget {
  private:
   bool Immovable() const;
   void KeepPlace();
+  void PutBack();
 
   std::optional<QPoint> placed_;  // where it was shown
 };

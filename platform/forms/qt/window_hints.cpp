@@ -5,6 +5,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -133,6 +134,35 @@ void MoveClientTo(QWidget& window, QPoint topLeft) {
 
 void MoveFrameTo(QWidget& window, QPoint topLeft) {
   if (!RequestMove(window, topLeft, kNorthWestGravity)) window.move(topLeft);
+}
+
+void LeaveResizedStates(QWidget& window) {
+  xcb_connection_t* connection = XConnection(window);
+  if (connection == nullptr) return;
+  const xcb_atom_t state = Atom(connection, "_NET_WM_STATE");
+  if (state == XCB_ATOM_NONE) return;
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  xcb_get_property_reply_t* reply =
+      xcb_get_property_reply(connection, xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 32), nullptr);
+  if (reply == nullptr) return;
+  const bool atoms = reply->format == 32;
+  const auto* held = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+  const std::size_t count = atoms ? static_cast<std::size_t>(xcb_get_property_value_length(reply)) / 4 : 0;
+  for (const char* name : {"_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"}) {
+    const xcb_atom_t resized = Atom(connection, name);
+    if (resized == XCB_ATOM_NONE || std::find(held, held + count, resized) == held + count) continue;
+    // EWMH: a client message to the root, action 0 = remove, source 1 = an application.
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = state;
+    message.data.data32[0] = 0;
+    message.data.data32[1] = resized;
+    message.data.data32[3] = 1;
+    SendToRoot(connection, message);
+  }
+  std::free(reply);
 }
 
 void TellWindowManagerWhatItAllows(QWidget& window) {

@@ -40,6 +40,10 @@ void MoveClientTo(QWidget& window, QPoint topLeft);
 // window as the toolkit does.
 void MoveFrameTo(QWidget& window, QPoint topLeft);
 
+// Where the window system is X11 and the window manager records the window
+// as maximised or full screen (_NET_WM_STATE), asks it to leave those states.
+void LeaveResizedStates(QWidget& window);
+
 // An empty title stays empty: the toolkit puts the program's name in its
 // place, so on X11 the window's name is written again, empty. Call once the
 // native window exists and its title is set.
