@@ -62,6 +62,13 @@ for _ in $(seq 100); do [ -e "$work/wm-ready" ] && break; sleep 0.05; done
 run 300 "$wine" wineboot -i || fail "the Wine prefix was not made"
 settle
 c=$WINEPREFIX/drive_c
+# Debian's Wine does not find its own fonts; a Windows has its system fonts.
+ln -sf /usr/share/wine/fonts/* "$c/windows/Fonts/"
+
+# client_size WINDOW: "WxH" as the screen shows it.
+client_size() { xwininfo -id "$1" | sed -n -E 's/^ +(Width|Height): //p' | paste -sd x; }
+# The form as designed at 96 dpi, the fonts' text height 13.
+form_size=284x112
 user=$(ls "$c/users" | grep -vx Public | head -n 1)
 
 # snapshot NAME: every path under C: and the name of every registry key and
@@ -187,8 +194,10 @@ check_mode() {
   run 30 "$wine" start "$(echo "${link#$c/}" | sed 's|^|C:\\|; s|/|\\|g')" || fail "/$mode: start through the shortcut failed"
   local w
   w=$(window)
-  echo "/$mode: started through the shortcut: window $w '$(xdotool getwindowname "$w")'," \
-    "$(xwininfo -id "$w" | sed -n -E 's/^ +(Width|Height): //p' | paste -sd x)"
+  local size
+  size=$(client_size "$w")
+  echo "/$mode: started through the shortcut: window $w '$(xdotool getwindowname "$w")', $size"
+  [ "$size" = "$form_size" ] || fail "/$mode: the window is $size, not $form_size"
   close "$w"
 
   # As a deployment tool does: the entry's own quiet command line.
@@ -252,9 +261,11 @@ snapshot before-portable
 run 30 "$wine" "C:\\$top\\koule.exe" &
 w=$(window)
 title=$(xdotool getwindowname "$w")
+size=$(client_size "$w")
+[ "$size" = "$form_size" ] || fail "portable: the window is $size, not $form_size"
 close "$w"
 snapshot after-portable
 left=$(added before-portable after-portable | grep -v -F "file: ./$top/" || true)
 [ -z "$left" ] || fail "the portable program wrote outside its folder:"$'\n'"$left"
-echo "portable: $top/ ran from C:\\$top, window $w '$title'; nothing written outside its folder, nothing to the registry"
+echo "portable: $top/ ran from C:\\$top, window $w '$title', $size; nothing written outside its folder, nothing to the registry"
 echo "$arch: installer and zip checked"
