@@ -2,23 +2,50 @@
 
 #include <QKeyEvent>
 
+#include "platform/forms/keyboard_rules.h"
 #include "platform/forms/qt/controls.h"
 
 namespace forms {
+namespace {
+
+Key KeyOf(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+  switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return modifiers == Qt::NoModifier ? Key::Enter : Key::Other;
+    case Qt::Key_Escape: return Key::Escape;
+    case Qt::Key_Tab: return Key::Tab;
+    case Qt::Key_Backtab: return Key::BackTab;
+    case Qt::Key_Left: return Key::Left;
+    case Qt::Key_Right: return Key::Right;
+    case Qt::Key_Up: return Key::Up;
+    case Qt::Key_Down: return Key::Down;
+    default: return Key::Other;
+  }
+}
+
+}  // namespace
 
 bool KeyboardPolicy::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return false;
-  const auto* key = static_cast<QKeyEvent*>(event);
-  const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-  const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier;
-
-  if (auto* button = dynamic_cast<TButton*>(watched); button != nullptr && enter) {
-    if (!key->isAutoRepeat()) button->click();
-    return true;
-  }
-  if (dynamic_cast<TEdit*>(watched) != nullptr) {
-    // Swallowed here so that nothing further up reacts to them either.
-    if (enter || key->key() == Qt::Key_Escape || key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) return true;
+  const auto* keyEvent = static_cast<QKeyEvent*>(event);
+  auto* button = dynamic_cast<TButton*>(watched);
+  const bool edit = dynamic_cast<TEdit*>(watched) != nullptr;
+  if (button == nullptr && !edit) return false;
+  const Key key = KeyOf(*keyEvent);
+  switch (ActionFor(edit ? ControlKind::Edit : ControlKind::Button, key)) {
+    case KeyAction::Press:
+      if (button != nullptr && !keyEvent->isAutoRepeat()) button->click();
+      return true;
+    case KeyAction::Swallow:
+      return true;  // here, so that nothing further up reacts to it either
+    case KeyAction::Native:
+      // The line edit ignores Up and Down; kept from the form, they stay with it.
+      return edit && (key == Key::Up || key == Key::Down);
+    case KeyAction::Next:
+    case KeyAction::Previous:
+      return false;  // the toolkit's focus chain moves as the rules say
   }
   return false;
 }

@@ -1,15 +1,14 @@
 #pragma once
-// The keyboard rules of a form's controls, all in one place.
+// The keyboard rules of a form's controls, applied to the toolkit's widgets.
 #include <QObject>
 
 namespace forms {
 
-// Installed on every entry field and button of a form:
-//  - Enter (Return or keypad Enter) on a focused button presses it, as Space does;
-//  - Enter and Esc in an entry field press nothing, and Up/Down stay with the field;
-//  - on a focused button, Right/Down and Left/Up move to the next and previous
-//    control in tab order, wrapping around (the toolkit's button behaviour);
-//  - Tab and Shift+Tab follow the tab order and wrap (the toolkit's behaviour).
+// Installed on every entry field and button of a form, it applies the
+// keyboard rules (platform/forms/keyboard_rules.h) where the toolkit's own
+// behaviour differs: Enter presses a focused button, Enter and Esc in an entry
+// field press nothing, Up and Down stay with it. The toolkit already moves the
+// focus as the rules say (Tab, Shift+Tab, a button's arrow keys).
 class KeyboardPolicy : public QObject {
  public:
   using QObject::QObject;
