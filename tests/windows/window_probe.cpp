@@ -5,6 +5,7 @@
 //   window_probe focus           the focused control's class and text
 //   window_probe gone            waits until no box is open
 //   window_probe settings        announces changed regional settings to every window
+//   window_probe clipboard       the clipboard's text
 // Waits up to 30 s for what it looks for (10 s for a box to go); exit code 1 when it is not there.
 #define NOMINMAX
 #define UNICODE  // the wide forms of the system's names (IDI_HAND)
@@ -195,6 +196,20 @@ int Settings() {
   return 0;
 }
 
+int Clipboard() {
+  for (int i = 0; i < 40 && !OpenClipboard(nullptr); ++i) Sleep(50);
+  std::wstring text;
+  if (const HANDLE data = GetClipboardData(CF_UNICODETEXT); data != nullptr) {
+    if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data)); chars != nullptr) {
+      text = chars;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  std::printf("clipboard \"%s\"\n", OneLine(Utf8(text)).c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -205,7 +220,8 @@ int main(int argc, char** argv) {
   else if (command == "focus") code = Focus();
   else if (command == "gone") code = Gone();
   else if (command == "settings") code = Settings();
-  else std::fprintf(stderr, "usage: window_probe form|box|focus|gone|settings\n");
+  else if (command == "clipboard") code = Clipboard();
+  else std::fprintf(stderr, "usage: window_probe form|box|focus|gone|settings|clipboard\n");
   std::fflush(stdout);
   return code;
 }

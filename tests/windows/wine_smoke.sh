@@ -105,6 +105,10 @@ expect "volume" "$(grep '^text' "$work/box")" "text \"${want[0]}\""
 expect "caption" "$(grep '^caption' "$work/box")" 'caption "koule"'
 expect "no icon, OK default, centred, form disabled" "$(grep -E '^(icon|button|centred|form_enabled)' "$work/box" | tr '\n' ' ')" \
   'button "OK" default 1 icon none centred 1 form_enabled 0 '
+key ctrl+c  # copies the box as a system box does, lines ended by CR LF
+rule=---------------------------
+expect "Ctrl+C" "$(probe clipboard)" \
+  "clipboard \"$rule\\r\\nkoule\\r\\n$rule\\r\\n${want[0]}\\r\\n$rule\\r\\nOK   \\r\\n$rule\\r\\n\""
 key Return
 expect "surface" "$(box_text)" "${want[1]}"
 key Escape
