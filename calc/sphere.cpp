@@ -33,18 +33,27 @@ static_assert(kMessageCapacity >= kSurfaceStart.size() + runtime::kFloatTextCapa
   message.assign(buffer, out + end.size());
 }
 
+// Whether the formulas' products may skip operator*'s checks of their
+// operands and results: a finite non-zero double widens to a normal extended
+// value (denormal doubles too) with |r| in [2^-1074, 2^1024), so 12.56 r^2 and
+// 4.19 r^3 stay within [2^-3222, 2^3077), far inside extended's normal range
+// [2^-16382, 2^16384).
+bool ProductsStayNormal(Extended r) { return !r.IsZero() && !r.IsInfinite(); }
+
 }  // namespace
 
 // ((4/3 * 3.14 * r) * r) * r, each product rounded to extended.
 Extended SphereVolume(double radius) {
   const Extended r = Extended::FromDouble(radius);
-  return kVolumeFactor * r * r * r;
+  if (!ProductsStayNormal(r)) [[unlikely]] return kVolumeFactor * r * r * r;  // zeros and infinities
+  return Extended::MultiplyNormals(Extended::MultiplyNormals(Extended::MultiplyNormals(kVolumeFactor, r), r), r);
 }
 
 // (12.56 * r) * r, each product rounded to extended.
 Extended SphereSurface(double radius) {
   const Extended r = Extended::FromDouble(radius);
-  return kSurfaceFactor * r * r;
+  if (!ProductsStayNormal(r)) [[unlikely]] return kSurfaceFactor * r * r;
+  return Extended::MultiplyNormals(Extended::MultiplyNormals(kSurfaceFactor, r), r);
 }
 
 SphereOutcome TryComputeSphere(std::string_view entryText, char decimalSeparator, SphereVariables& vars,

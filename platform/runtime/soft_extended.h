@@ -192,6 +192,22 @@ class SoftExtended {
     return FromWords(general.signAndExponent_, general.significand_);
   }
 
+  // a * b where the caller knows both factors normal and their product inside
+  // the normal range (the sphere's powers of a double's radius): operator*'s
+  // common case without its checks.
+  static constexpr SoftExtended MultiplyNormals(SoftExtended a, SoftExtended b) {
+    const U128 product = Multiply(a.significand_, b.significand_);
+    const std::uint64_t top = product.hi >> 63;  // as in operator*
+    const std::uint64_t normalise = top ^ 1;
+    std::uint64_t kept = product.hi << normalise | (product.lo >> 63 & normalise);
+    kept += detail::RoundsUp(kept, product.lo << normalise);
+    const std::uint64_t carried = kept == 0;  // 0b111...1 + 1: one bit longer
+    kept |= carried << 63;
+    const std::uint64_t fields = std::uint64_t{a.BiasedExponent()} + b.BiasedExponent();
+    const std::uint64_t biased = fields - kExponentBias + top + carried;
+    return FromWords(((a.signAndExponent_ ^ b.signAndExponent_) & 0x8000) | biased, kept);
+  }
+
  private:
   // The value of these two words, kept in two integer registers: left alone,
   // the compiler joins the results of two paths in one vector register and

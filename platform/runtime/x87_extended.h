@@ -63,6 +63,7 @@ class X87Extended {
 
   constexpr X87Extended operator-() const { return X87Extended(-value_); }
   friend constexpr X87Extended operator*(X87Extended a, X87Extended b) { return X87Extended(a.value_ * b.value_); }
+  static constexpr X87Extended MultiplyNormals(X87Extended a, X87Extended b) { return a * b; }
   friend constexpr X87Extended operator/(X87Extended a, X87Extended b) { return X87Extended(a.value_ / b.value_); }
   friend constexpr X87Extended operator+(X87Extended a, X87Extended b) { return X87Extended(a.value_ + b.value_); }
   friend constexpr X87Extended operator-(X87Extended a, X87Extended b) { return X87Extended(a.value_ - b.value_); }
