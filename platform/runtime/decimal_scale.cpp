@@ -155,6 +155,9 @@ enum class Inputs {
   // w != 0 and -27 <= k < 0 (a typed fraction): the product is never exact,
   // and no tie can occur, since w / 5^-k < 2^64 has no 65th bit.
   kFraction,
+  // w has its top bit set and k lies within the table (the printing's scales):
+  // no test for zero or the range, no shift to normalise.
+  kNormalised,
 };
 
 // The body of DecideScaledSignificand, inlined into the conversions' own paths.
@@ -165,7 +168,9 @@ template <Inputs kInputs = Inputs::kAny>
     if (w == 0 || k < kLeastPowerOfFive || k > kGreatestPowerOfFive) return kUndecided;
   }
   // w != 0 for a fraction: no test for a zero count.
-  const int shift = kInputs == Inputs::kFraction ? __builtin_clzll(w) : std::countl_zero(w);
+  const int shift = kInputs == Inputs::kNormalised ? 0
+                    : kInputs == Inputs::kFraction ? __builtin_clzll(w)
+                                                   : std::countl_zero(w);
   w <<= shift;
   const TruncatedPowerOfFive& power = kPowersOfFive[k - kLeastPowerOfFive];
   // product = w * (high * 2^64 + low), in [2^190, 2^192): w * 5^k = product * 2^E(k), less than w too low.
@@ -272,6 +277,18 @@ namespace {
   return ScaledToIntegerExactly(x, k);
 }
 
+// x * 10^k rounded to 64 bits and then to an integer, as ScaledToInteger,
+// for the printing's leading digits: x normalised, k within the table and the
+// result in [10^17, 10^18]. That result is the 64 bits times 2^-7 to 2^-4
+// (10^17 > 2^56, 10^18 < 2^60), so the rounding to an integer is one shift.
+[[gnu::always_inline]] inline std::uint64_t ScaledToLeadingDigits(BinaryNumber x, std::int64_t k) {
+  const ScaledSignificand scaled = Decide<Inputs::kNormalised>(x.significand, k);
+  if (!scaled.decided) [[unlikely]] return ScaledToIntegerExactly(x, k);
+  const int shift = static_cast<int>(-(scaled.value.exponent + x.exponent));  // 4 to 7
+  const std::uint64_t integer = scaled.value.significand >> shift;
+  return integer + detail::RoundsUp(integer, scaled.value.significand << (64 - shift));
+}
+
 [[gnu::always_inline]] inline bool AtLeastPowerOfTenInline(BinaryNumber x, std::int64_t j) {
   // 10^j = c * 2^(floor(log2 10^j) - 63) with c = 5^j / 2^(E(j) + 64) in (2^63, 2^64): c is
   // `high` exactly for 0 <= j <= 27 and lies strictly between `high` and `high` + 1 otherwise.
@@ -303,10 +320,11 @@ LeadingDigits FormEighteenDigits(BinaryNumber x) {
   // floor(log10 x) is floor(e * log10 2) or one more, for x in [2^e, 2^(e+1)).
   std::int64_t exponent = ((x.exponent + 63) * kLog10Of2Times2To31) >> 31;
   exponent += static_cast<std::int64_t>(AtLeastPowerOfTenInline(x, exponent + 1));
-  std::uint64_t digits = ScaledToIntegerInline(x, kDigits - 1 - exponent);
+  // Every extended value's exponent lies within [-4952, 4932]: 17 - exponent within the table.
+  std::uint64_t digits = ScaledToLeadingDigits(x, kDigits - 1 - exponent);
   if (digits >= kTenTo18) [[unlikely]] {  // rounded up to 10^18: one place further
     ++exponent;
-    digits = ScaledToIntegerInline(x, kDigits - 1 - exponent);
+    digits = ScaledToLeadingDigits(x, kDigits - 1 - exponent);
   }
   return {digits, static_cast<int>(exponent)};
 }

@@ -60,7 +60,8 @@ std::int64_t ScaledToInteger(Extended x, std::int64_t k);
 // Whether x >= 10^j, for -4960 <= j <= 4970.
 bool AtLeastPowerOfTen(BinaryNumber x, std::int64_t j);
 
-// The first 18 significant digits of x as an integer in [10^17, 10^18), each
+// The first 18 significant digits of x, a finite non-zero extended value's
+// magnitude (BinaryOf), as an integer in [10^17, 10^18), each
 // rounding as ScaledToInteger rounds, and the decimal exponent of the first:
 // x ~ digits * 10^(exponent - 17).
 // Ex: FormEighteenDigits(BinaryOf(1256)) == {125600000000000000, 3}.

@@ -43,25 +43,15 @@ inline std::uint64_t EightDigitCharacters(std::uint32_t n) {
   return v + 0x3030303030303030;  // '0' + each digit
 }
 
-// The characters with `c` put in at byte `at` (1 to 15) and those from there
-// on one byte up: masks on one 128-bit word, no variable-length double shifts.
-[[gnu::always_inline]] inline U128 InsertCharacter(U128 characters, int at, char c) {
+// The characters from byte `count` on, moved down to byte 0 (count 1 to 14).
+[[gnu::always_inline]] inline U128 CharactersFrom(U128 characters, int count) {
 #if SPHERE_NATIVE_WIDE
   using Word = unsigned __int128;
   const Word all = static_cast<Word>(characters.hi) << 64 | characters.lo;
-  const Word below = (Word{1} << (8 * at)) - 1;
-  const Word result =
-      (all & below) | static_cast<Word>(static_cast<unsigned char>(c)) << (8 * at) | (all & ~below) << 8;
-  return {static_cast<std::uint64_t>(result >> 64), static_cast<std::uint64_t>(result)};
+  const Word moved = all >> (8 * count);
+  return {static_cast<std::uint64_t>(moved >> 64), static_cast<std::uint64_t>(moved)};
 #else
-  // The same on two words, for targets without a 128-bit integer (32-bit ones).
-  const int bits = 8 * at;  // 8 to 120
-  const U128 below = bits >= 64 ? U128{(std::uint64_t{1} << (bits - 64)) - 1, ~std::uint64_t{0}}
-                                : U128{0, (std::uint64_t{1} << bits) - 1};
-  const U128 kept{characters.hi & below.hi, characters.lo & below.lo};
-  const U128 moved = ShiftLeft({characters.hi & ~below.hi, characters.lo & ~below.lo}, 8);
-  const U128 inserted = ShiftLeft({0, static_cast<unsigned char>(c)}, bits);
-  return {kept.hi | moved.hi | inserted.hi, kept.lo | moved.lo | inserted.lo};
+  return ShiftRight(characters, 8 * count);  // for targets without a 128-bit integer (32-bit ones)
 #endif
 }
 
@@ -133,21 +123,27 @@ char* WriteFixed(char* out, const Decimal& d, char separator) {
     Store(out, d.digits);  // past the count the digits are the dropped zeros
     return out + integerDigits;
   }
-  Store(out, InsertCharacter(d.digits, integerDigits, separator));
+  // The digits, the separator over the first fraction digit, and the fraction
+  // digits again one place up: two stores instead of moving bytes within a word.
+  Store(out, d.digits);
+  out[integerDigits] = separator;
+  Store(out + integerDigits + 1, CharactersFrom(d.digits, integerDigits));
   return out + d.count + 1;
 }
 
-// Scientific notation: "1,256E-5", "4E15", exponent without '+' or leading zeros.
-char* WriteScientific(char* out, const Decimal& d, char separator) {
-  Store(out, InsertCharacter(d.digits, 1, separator));
-  out += d.count > 1 ? d.count + 1 : 1;
-  *out++ = 'E';
-  int e = d.exponent;
-  if (e < 0) {
-    *out++ = '-';
-    e = -e;
+// The digits of an exponent (1 to 4951, as extended values' exponents lie
+// within +-4951) without leading zeros; one or two digits without a loop.
+char* WriteExponent(char* out, int e) {
+  if (e < 10) {
+    *out = static_cast<char>('0' + e);
+    return out + 1;
   }
-  // At most four digits: the exponents of extended values lie within +-4951.
+  if (e < 100) {
+    const int tens = (e * 103) >> 10;  // e / 10 for e < 100 (103 = ceil(2^10 / 10))
+    out[0] = static_cast<char>('0' + tens);
+    out[1] = static_cast<char>('0' + e - 10 * tens);
+    return out + 2;
+  }
   char reversed[4];
   int n = 0;
   do {
@@ -156,6 +152,21 @@ char* WriteScientific(char* out, const Decimal& d, char separator) {
   } while (e > 0);
   while (n > 0) *out++ = reversed[--n];
   return out;
+}
+
+// Scientific notation: "1,256E-5", "4E15", exponent without '+' or leading zeros.
+char* WriteScientific(char* out, const Decimal& d, char separator) {
+  Store(out, d.digits);
+  out[1] = separator;
+  Store(out + 2, CharactersFrom(d.digits, 1));
+  out += d.count > 1 ? d.count + 1 : 1;
+  *out++ = 'E';
+  int e = d.exponent;
+  if (e < 0) {
+    *out++ = '-';
+    e = -e;
+  }
+  return WriteExponent(out, e);
 }
 
 }  // namespace
