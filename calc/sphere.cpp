@@ -40,21 +40,25 @@ static_assert(kMessageCapacity >= kSurfaceStart.size() + runtime::kFloatTextCapa
 // [2^-16382, 2^16384).
 bool ProductsStayNormal(Extended r) { return !r.IsZero() && !r.IsInfinite(); }
 
-}  // namespace
-
-// ((4/3 * 3.14 * r) * r) * r, each product rounded to extended.
-Extended SphereVolume(double radius) {
+// The formulas, inline in the click too, so that it makes no calls for them.
+[[gnu::always_inline]] inline Extended Volume(double radius) {
   const Extended r = Extended::FromDouble(radius);
   if (!ProductsStayNormal(r)) [[unlikely]] return kVolumeFactor * r * r * r;  // zeros and infinities
   return Extended::MultiplyNormals(Extended::MultiplyNormals(Extended::MultiplyNormals(kVolumeFactor, r), r), r);
 }
-
-// (12.56 * r) * r, each product rounded to extended.
-Extended SphereSurface(double radius) {
+[[gnu::always_inline]] inline Extended Surface(double radius) {
   const Extended r = Extended::FromDouble(radius);
   if (!ProductsStayNormal(r)) [[unlikely]] return kSurfaceFactor * r * r;
   return Extended::MultiplyNormals(Extended::MultiplyNormals(kSurfaceFactor, r), r);
 }
+
+}  // namespace
+
+// ((4/3 * 3.14 * r) * r) * r, each product rounded to extended.
+Extended SphereVolume(double radius) { return Volume(radius); }
+
+// (12.56 * r) * r, each product rounded to extended.
+Extended SphereSurface(double radius) { return Surface(radius); }
 
 SphereOutcome TryComputeSphere(std::string_view entryText, char decimalSeparator, SphereVariables& vars,
                                MessageBoxes& boxes) {
@@ -64,10 +68,10 @@ SphereOutcome TryComputeSphere(std::string_view entryText, char decimalSeparator
   const std::optional<double> storedRadius = runtime::TryStoreDouble(*radius);
   if (!storedRadius) return SphereOutcome::Overflow;
   vars.Radius = *storedRadius;
-  const std::optional<double> storedVolume = runtime::TryStoreDouble(SphereVolume(vars.Radius));
+  const std::optional<double> storedVolume = runtime::TryStoreDouble(Volume(vars.Radius));
   if (!storedVolume) return SphereOutcome::Overflow;
   vars.Volume = *storedVolume;
-  const std::optional<double> storedSurface = runtime::TryStoreDouble(SphereSurface(vars.Radius));
+  const std::optional<double> storedSurface = runtime::TryStoreDouble(Surface(vars.Radius));
   if (!storedSurface) return SphereOutcome::Overflow;
   vars.Surface = *storedSurface;
 

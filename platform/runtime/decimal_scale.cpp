@@ -212,10 +212,10 @@ template <Inputs kInputs = Inputs::kAny>
     const auto nearHalf = static_cast<std::uint64_t>(rest - (kHalf - 2) <= 2);
     const auto inexactProduct = static_cast<std::uint64_t>(static_cast<std::uint64_t>(k) > 55);
     if ((inexactProduct & nearHalf) != 0) [[unlikely]] return kUndecided;
-    // Up above the half, and on the half itself unless exactly a tie with an even significand.
-    significand +=
-        static_cast<std::uint64_t>(rest > kHalf) |
-        (static_cast<std::uint64_t>(rest == kHalf) & (static_cast<std::uint64_t>(under != 0) | (significand & 1)));
+    // Up above the half, and on the half itself unless exactly a tie with an
+    // even significand: with bits under it or an odd significand, from the half on.
+    const std::uint64_t fromHalf = static_cast<std::uint64_t>(under != 0) | (significand & 1);
+    significand += static_cast<std::uint64_t>(rest > kHalf - fromHalf);
     // 0b111...1 + 1: one bit longer.
     const std::uint64_t carried = significand == 0;
     significand |= carried << 63;

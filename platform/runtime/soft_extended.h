@@ -80,9 +80,11 @@ constexpr RoundedBits RoundToFormat(U128 wide, std::int64_t exponent, bool stick
 // Whether `kept` rounds up to nearest, ties to even, with `rest` the bits
 // below it from the rounding bit down (no sticky part beyond them). Without a
 // branch: on real data it would go either way at random.
+// An odd `kept` rounds up from the half itself: one comparison with the half
+// less the last bit.
 constexpr std::uint64_t RoundsUp(std::uint64_t kept, std::uint64_t rest) {
   constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-  return static_cast<std::uint64_t>(rest > kHalf) | (static_cast<std::uint64_t>(rest == kHalf) & kept);
+  return static_cast<std::uint64_t>(rest > kHalf - (kept & 1));
 }
 
 }  // namespace detail
