@@ -8,6 +8,13 @@
 #include "decimal_scale.h"
 #include "wide_integer.h"
 
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#define SPHERE_VECTOR_DIGITS 1
+#else
+#define SPHERE_VECTOR_DIGITS 0
+#endif
+
 namespace runtime {
 namespace {
 
@@ -33,7 +40,7 @@ struct Decimal {
 // x < 10^4 (10486 = ceil(2^20 / 100), x * 10486 < 2^27), and
 // y / 10 = (y * 103) >> 10 for y < 100 (y * 103 < 2^14). Checked against
 // printf for all 10^8 values of n.
-inline std::uint64_t EightDigitCharacters(std::uint32_t n) {
+[[maybe_unused]] inline std::uint64_t EightDigitCharacters(std::uint32_t n) {
   const std::uint64_t high = n / 10'000;
   std::uint64_t v = high | (n - high * 10'000) << 32;
   const std::uint64_t hundreds = ((v * 10486) >> 20) & 0x0000007F0000007F;
@@ -42,6 +49,35 @@ inline std::uint64_t EightDigitCharacters(std::uint32_t n) {
   v = tens | (v - 10 * tens) << 8;
   return v + 0x3030303030303030;  // '0' + each digit
 }
+
+#if SPHERE_VECTOR_DIGITS
+// The characters of `first` and then `last` (each below 10^8), eight digits
+// each, the first in the lowest byte, in one vector: both split by 10^4 into
+// groups of four digits, x / 10^4 = (x * 0xD1B71759) >> 45 for x < 2^32
+// (0xD1B71759 = ceil(2^45 / 10^4)); each group v in four 16-bit lanes,
+// divided there by 1000, 100, 10 and 1 with two multiply-highs (16x16 bits,
+// the upper 16 kept): (4v * m) >> 16 with m = ceil(2^25 / 1000) = 33555,
+// ceil(2^22 / 100) = 41944, ceil(2^19 / 10) = 52429 and 2^15, then >> 11,
+// 8, 5 and 1 as a multiply-high by 2^(16 - shift): v * m >> 25, 22, 19, 15,
+// exact for v < 10^4. Each digit is then its prefix less ten times the one
+// before. Checked against printf for all 10^8 values in each half.
+[[gnu::always_inline]] inline __m128i SixteenDigitCharacters(std::uint32_t first, std::uint32_t last) {
+  const __m128i x = _mm_set_epi64x(last, first);
+  const __m128i groups = _mm_srli_epi64(_mm_mul_epu32(x, _mm_set1_epi32(static_cast<int>(0xD1B71759u))), 45);
+  const __m128i rests = _mm_sub_epi32(x, _mm_mul_epu32(groups, _mm_set1_epi32(10'000)));
+  const __m128i four = _mm_or_si128(groups, _mm_slli_epi64(rests, 32));  // 32-bit lanes: the four groups in order
+  const __m128i twice = _mm_or_si128(four, _mm_slli_epi32(four, 16));
+  const __m128i multipliers = _mm_set_epi16(-32768, 52429 - 65536, 41944, 33555, -32768, 52429 - 65536, 41944, 33555);
+  const __m128i shifts = _mm_set_epi16(-32768, 2048, 256, 32, -32768, 2048, 256, 32);  // 2^(16 - 1, 5, 8, 11)
+  const auto digits = [&](__m128i v) {  // four 16-bit lanes of each of two groups
+    const __m128i prefixes = _mm_mulhi_epu16(_mm_mulhi_epu16(_mm_slli_epi16(v, 2), multipliers), shifts);
+    return _mm_sub_epi16(prefixes, _mm_slli_epi64(_mm_mullo_epi16(prefixes, _mm_set1_epi16(10)), 16));
+  };
+  const __m128i bytes =
+      _mm_packus_epi16(digits(_mm_unpacklo_epi32(twice, twice)), digits(_mm_unpackhi_epi32(twice, twice)));
+  return _mm_add_epi8(bytes, _mm_set1_epi8('0'));
+}
+#endif
 
 // The characters from byte `count` on, moved down to byte 0 (count 1 to 14).
 [[gnu::always_inline]] inline U128 CharactersFrom(U128 characters, int count) {
@@ -98,9 +134,17 @@ Decimal RoundToSignificant(BinaryNumber x) {
     ++d.exponent;
   }
   // "0" and the first seven digits, then the last eight; the "0" goes.
-  const std::uint64_t first = EightDigitCharacters(static_cast<std::uint32_t>(fifteen / kTenTo8));
-  const std::uint64_t last = EightDigitCharacters(static_cast<std::uint32_t>(fifteen % kTenTo8));
-  d.digits = {last >> 8, first >> 8 | last << 56};
+  const auto first = static_cast<std::uint32_t>(fifteen / kTenTo8);
+  const auto last = static_cast<std::uint32_t>(fifteen % kTenTo8);
+#if SPHERE_VECTOR_DIGITS
+  const __m128i characters = _mm_srli_si128(SixteenDigitCharacters(first, last), 1);
+  d.digits = {static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_srli_si128(characters, 8))),
+              static_cast<std::uint64_t>(_mm_cvtsi128_si64(characters))};
+#else
+  const std::uint64_t firstCharacters = EightDigitCharacters(first);
+  const std::uint64_t lastCharacters = EightDigitCharacters(last);
+  d.digits = {lastCharacters >> 8, firstCharacters >> 8 | lastCharacters << 56};
+#endif
   d.count = SignificantCount(d.digits);
   return d;
 }
