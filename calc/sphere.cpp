@@ -60,8 +60,10 @@ Extended SphereVolume(double radius) { return Volume(radius); }
 // (12.56 * r) * r, each product rounded to extended.
 Extended SphereSurface(double radius) { return Surface(radius); }
 
-SphereOutcome TryComputeSphere(std::string_view entryText, char decimalSeparator, SphereVariables& vars,
-                               MessageBoxes& boxes) {
+namespace {
+// The click's steps, inline in both entry points, so that ComputeSphere makes no call for them.
+[[gnu::always_inline]] inline SphereOutcome Compute(std::string_view entryText, char decimalSeparator,
+                                                    SphereVariables& vars, MessageBoxes& boxes) {
   const std::optional<Extended> radius = runtime::TryTextToFloat(entryText, decimalSeparator);
   if (!radius) return SphereOutcome::NotANumber;
   // Each store that overflows leaves its variable and the later ones as they were.
@@ -88,10 +90,16 @@ SphereOutcome TryComputeSphere(std::string_view entryText, char decimalSeparator
   if (vars.Radius < kZero) boxes.ShowMessage(Cp1250String(kRadiusNotPositive));
   return SphereOutcome::Shown;
 }
+}  // namespace
+
+SphereOutcome TryComputeSphere(std::string_view entryText, char decimalSeparator, SphereVariables& vars,
+                               MessageBoxes& boxes) {
+  return Compute(entryText, decimalSeparator, vars, boxes);
+}
 
 void ComputeSphere(std::string_view entryText, char decimalSeparator, SphereVariables& vars,
                    MessageBoxes& boxes) {
-  switch (TryComputeSphere(entryText, decimalSeparator, vars, boxes)) {
+  switch (Compute(entryText, decimalSeparator, vars, boxes)) {
     case SphereOutcome::Shown: return;
     case SphereOutcome::NotANumber: throw runtime::EConvertError(entryText);
     case SphereOutcome::Overflow: throw runtime::EOverflow();

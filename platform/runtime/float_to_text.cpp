@@ -67,8 +67,13 @@ struct Decimal {
   const __m128i rests = _mm_sub_epi32(x, _mm_mul_epu32(groups, _mm_set1_epi32(10'000)));
   const __m128i four = _mm_or_si128(groups, _mm_slli_epi64(rests, 32));  // 32-bit lanes: the four groups in order
   const __m128i twice = _mm_or_si128(four, _mm_slli_epi32(four, 16));
-  const __m128i multipliers = _mm_set_epi16(-32768, 52429 - 65536, 41944, 33555, -32768, 52429 - 65536, 41944, 33555);
-  const __m128i shifts = _mm_set_epi16(-32768, 2048, 256, 32, -32768, 2048, 256, 32);  // 2^(16 - 1, 5, 8, 11)
+  // Unsigned 16-bit lanes, lowest first: for 1000, 100, 10, 1 in each group.
+  const auto lanes = [](std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d) {
+    const auto lane = [](std::uint16_t v) { return static_cast<short>(v); };
+    return _mm_set_epi16(lane(d), lane(c), lane(b), lane(a), lane(d), lane(c), lane(b), lane(a));
+  };
+  const __m128i multipliers = lanes(33555, 41944, 52429, 32768);
+  const __m128i shifts = lanes(32, 256, 2048, 32768);  // 2^(16 - 11, 8, 5, 1)
   const auto digits = [&](__m128i v) {  // four 16-bit lanes of each of two groups
     const __m128i prefixes = _mm_mulhi_epu16(_mm_mulhi_epu16(_mm_slli_epi16(v, 2), multipliers), shifts);
     return _mm_sub_epi16(prefixes, _mm_slli_epi64(_mm_mullo_epi16(prefixes, _mm_set1_epi16(10)), 16));
@@ -111,7 +116,7 @@ void Store(char* out, U128 characters) {
 // How many of the 15 digit characters count, up to the last that is not '0':
 // the characters XOR '0' leave that digit's byte the highest non-zero one.
 // The first digit is never '0'.
-int SignificantCount(U128 characters) {
+[[maybe_unused]] int SignificantCount(U128 characters) {
   constexpr std::uint64_t kZeros = 0x3030303030303030;
   const std::uint64_t high = characters.hi ^ (kZeros >> 8);  // digits 9 to 15; byte 15 is not a digit and stays 0
   const std::uint64_t low = characters.lo ^ kZeros;            // digits 1 to 8, never all 0
@@ -140,12 +145,16 @@ Decimal RoundToSignificant(BinaryNumber x) {
   const __m128i characters = _mm_srli_si128(SixteenDigitCharacters(first, last), 1);
   d.digits = {static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_srli_si128(characters, 8))),
               static_cast<std::uint64_t>(_mm_cvtsi128_si64(characters))};
+  // Up to the last digit that is not '0': one bit per byte that is not, byte
+  // 15 (no digit) left out; the first digit is never '0'.
+  const auto zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(characters, _mm_set1_epi8('0'))));
+  d.count = static_cast<int>(std::bit_width(~zeros & 0x7FFFu));
 #else
   const std::uint64_t firstCharacters = EightDigitCharacters(first);
   const std::uint64_t lastCharacters = EightDigitCharacters(last);
   d.digits = {lastCharacters >> 8, firstCharacters >> 8 | lastCharacters << 56};
-#endif
   d.count = SignificantCount(d.digits);
+#endif
   return d;
 }
 
