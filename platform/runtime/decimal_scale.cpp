@@ -279,14 +279,15 @@ namespace {
 
 // x * 10^k rounded to 64 bits and then to an integer, as ScaledToInteger,
 // for the printing's leading digits: x normalised, k within the table and the
-// result in [10^17, 10^18]. That result is the 64 bits times 2^-7 to 2^-4
-// (10^17 > 2^56, 10^18 < 2^60), so the rounding to an integer is one shift.
+// result in [10^17, 10^19]. That result is the 64 bits times 2^-7 to 2^0
+// (10^17 > 2^56, 10^19 < 2^64), so the rounding to an integer is one shift.
 [[gnu::always_inline]] inline std::uint64_t ScaledToLeadingDigits(BinaryNumber x, std::int64_t k) {
   const ScaledSignificand scaled = Decide<Inputs::kNormalised>(x.significand, k);
   if (!scaled.decided) [[unlikely]] return ScaledToIntegerExactly(x, k);
-  const int shift = static_cast<int>(-(scaled.value.exponent + x.exponent));  // 4 to 7
+  const int shift = static_cast<int>(-(scaled.value.exponent + x.exponent));  // 0 to 7
   const std::uint64_t integer = scaled.value.significand >> shift;
-  return integer + detail::RoundsUp(integer, scaled.value.significand << (64 - shift));
+  const std::uint64_t rest = scaled.value.significand << 1 << (63 - shift);  // nothing when shift is 0
+  return integer + detail::RoundsUp(integer, rest);
 }
 
 [[gnu::always_inline]] inline bool AtLeastPowerOfTenInline(BinaryNumber x, std::int64_t j) {
@@ -317,12 +318,13 @@ LeadingDigits FormEighteenDigits(BinaryNumber x) {
   constexpr std::uint64_t kTenTo18 = 1'000'000'000'000'000'000;
   // log10(2) ~ 646456993 / 2^31: floor(e * log10(2)) for every binary exponent of an extended value.
   constexpr std::int64_t kLog10Of2Times2To31 = 646456993;
-  // floor(log10 x) is floor(e * log10 2) or one more, for x in [2^e, 2^(e+1)).
-  std::int64_t exponent = ((x.exponent + 63) * kLog10Of2Times2To31) >> 31;
-  exponent += static_cast<std::int64_t>(AtLeastPowerOfTenInline(x, exponent + 1));
+  // floor(log10 x) is floor(e * log10 2) or one more, for x in [2^e, 2^(e+1)):
+  // tried as the first, the digits then say whether it was the second, as
+  // they say whether they rounded up to 10^18 (at most two steps further).
   // Every extended value's exponent lies within [-4952, 4932]: 17 - exponent within the table.
+  std::int64_t exponent = ((x.exponent + 63) * kLog10Of2Times2To31) >> 31;
   std::uint64_t digits = ScaledToLeadingDigits(x, kDigits - 1 - exponent);
-  if (digits >= kTenTo18) [[unlikely]] {  // rounded up to 10^18: one place further
+  while (digits >= kTenTo18) {  // one place further
     ++exponent;
     digits = ScaledToLeadingDigits(x, kDigits - 1 - exponent);
   }

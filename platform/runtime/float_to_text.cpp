@@ -132,8 +132,7 @@ Decimal RoundToSignificant(BinaryNumber x) {
   const LeadingDigits formed = FormEighteenDigits(x);
   const std::uint64_t eighteen = formed.digits;
   d.exponent = formed.exponent;
-  std::uint64_t fifteen = eighteen / 1000;
-  fifteen += static_cast<std::uint64_t>(eighteen - fifteen * 1000 >= 500);  // as often up as not: no branch
+  std::uint64_t fifteen = (eighteen + 500) / 1000;  // up from the half of the 16th digit: no branch
   if (fifteen == kTenTo15) {  // 999...9 rounded up to 1000...0
     fifteen /= 10;
     ++d.exponent;
