@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "decimal_scale.h"
+#include "power_of_five.h"
 #include "wide_integer.h"
 
 #if defined(__SSE2__) && defined(__x86_64__)
@@ -129,7 +130,7 @@ void Store(char* out, U128 characters) {
 // Rounds 18 digits to 15 on the 16th alone (halves up), then drops trailing zeros.
 Decimal RoundToSignificant(BinaryNumber x) {
   Decimal d;  // filled below
-  const LeadingDigits formed = FormEighteenDigits(x);
+  const detail::LeadingDigits formed = detail::FormEighteenDigits(x);
   const std::uint64_t eighteen = formed.digits;
   d.exponent = formed.exponent;
   std::uint64_t fifteen = (eighteen + 500) / 1000;  // up from the half of the 16th digit: no branch
