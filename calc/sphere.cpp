@@ -28,7 +28,7 @@ static_assert(kMessageCapacity >= kSurfaceStart.size() + runtime::kFloatTextCapa
                                                       std::string_view end, char decimalSeparator) {
   char buffer[kMessageCapacity];
   std::memcpy(buffer, start.data(), start.size());
-  char* out = runtime::WriteFloatText(Extended::FromDouble(value), decimalSeparator, buffer + start.size());
+  char* out = runtime::WriteDoubleText(value, decimalSeparator, buffer + start.size());
   std::memcpy(out, end.data(), end.size());
   message.assign(buffer, out + end.size());
 }
@@ -40,14 +40,13 @@ static_assert(kMessageCapacity >= kSurfaceStart.size() + runtime::kFloatTextCapa
 // [2^-16382, 2^16384).
 bool ProductsStayNormal(Extended r) { return !r.IsZero() && !r.IsInfinite(); }
 
-// The formulas, inline in the click too, so that it makes no calls for them.
-[[gnu::always_inline]] inline Extended Volume(double radius) {
-  const Extended r = Extended::FromDouble(radius);
+// The formulas on the widened radius, inline in the click too, so that it
+// makes no calls for them and widens the radius once.
+[[gnu::always_inline]] inline Extended Volume(Extended r) {
   if (!ProductsStayNormal(r)) [[unlikely]] return kVolumeFactor * r * r * r;  // zeros and infinities
   return Extended::MultiplyNormals(Extended::MultiplyNormals(Extended::MultiplyNormals(kVolumeFactor, r), r), r);
 }
-[[gnu::always_inline]] inline Extended Surface(double radius) {
-  const Extended r = Extended::FromDouble(radius);
+[[gnu::always_inline]] inline Extended Surface(Extended r) {
   if (!ProductsStayNormal(r)) [[unlikely]] return kSurfaceFactor * r * r;
   return Extended::MultiplyNormals(Extended::MultiplyNormals(kSurfaceFactor, r), r);
 }
@@ -55,10 +54,10 @@ bool ProductsStayNormal(Extended r) { return !r.IsZero() && !r.IsInfinite(); }
 }  // namespace
 
 // ((4/3 * 3.14 * r) * r) * r, each product rounded to extended.
-Extended SphereVolume(double radius) { return Volume(radius); }
+Extended SphereVolume(double radius) { return Volume(Extended::FromDouble(radius)); }
 
 // (12.56 * r) * r, each product rounded to extended.
-Extended SphereSurface(double radius) { return Surface(radius); }
+Extended SphereSurface(double radius) { return Surface(Extended::FromDouble(radius)); }
 
 namespace {
 // The click's steps, inline in both entry points, so that ComputeSphere makes no call for them.
@@ -70,10 +69,11 @@ namespace {
   const std::optional<double> storedRadius = runtime::TryStoreDouble(*radius);
   if (!storedRadius) return SphereOutcome::Overflow;
   vars.Radius = *storedRadius;
-  const std::optional<double> storedVolume = runtime::TryStoreDouble(Volume(vars.Radius));
+  const Extended r = Extended::FromDouble(vars.Radius);
+  const std::optional<double> storedVolume = runtime::TryStoreDouble(Volume(r));
   if (!storedVolume) return SphereOutcome::Overflow;
   vars.Volume = *storedVolume;
-  const std::optional<double> storedSurface = runtime::TryStoreDouble(Surface(vars.Radius));
+  const std::optional<double> storedSurface = runtime::TryStoreDouble(Surface(r));
   if (!storedSurface) return SphereOutcome::Overflow;
   vars.Surface = *storedSurface;
 

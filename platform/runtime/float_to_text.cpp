@@ -128,7 +128,7 @@ void Store(char* out, U128 characters) {
 }
 
 // Rounds 18 digits to 15 on the 16th alone (halves up), then drops trailing zeros.
-Decimal RoundToSignificant(BinaryNumber x) {
+[[gnu::always_inline]] inline Decimal RoundToSignificant(BinaryNumber x) {
   Decimal d;  // filled below
   const detail::LeadingDigits formed = detail::FormEighteenDigits(x);
   const std::uint64_t eighteen = formed.digits;
@@ -164,7 +164,7 @@ char* Copy(char* out, const char* from, int count) {
 }
 
 // Fixed notation: "123,45", "0,000123"; at most 15 integer digits, 3 zeros after the separator.
-char* WriteFixed(char* out, const Decimal& d, char separator) {
+[[gnu::always_inline]] inline char* WriteFixed(char* out, const Decimal& d, char separator) {
   if (d.exponent < 0) {
     const char lead[5] = {'0', separator, '0', '0', '0'};
     std::memcpy(out, lead, sizeof lead);  // "0,000", of which 2 + (-exponent - 1) count
@@ -208,7 +208,7 @@ char* WriteExponent(char* out, int e) {
 }
 
 // Scientific notation: "1,256E-5", "4E15", exponent without '+' or leading zeros.
-char* WriteScientific(char* out, const Decimal& d, char separator) {
+[[gnu::always_inline]] inline char* WriteScientific(char* out, const Decimal& d, char separator) {
   Store(out, d.digits);
   out[1] = separator;
   Store(out + 2, CharactersFrom(d.digits, 1));
@@ -222,6 +222,16 @@ char* WriteScientific(char* out, const Decimal& d, char separator) {
   return WriteExponent(out, e);
 }
 
+
+// The text of a finite non-zero magnitude, after any sign; inline in both
+// entry points, so that the click's printing makes one call.
+[[gnu::always_inline]] inline char* WriteMagnitude(BinaryNumber x, char decimalSeparator, char* out) {
+  const Decimal d = RoundToSignificant(x);
+  // Fixed from 0.0001 (exponent -4) up to below 10^15 (exponent 14).
+  if (d.exponent >= -4 && d.exponent < kSignificantDigits) return WriteFixed(out, d, decimalSeparator);
+  return WriteScientific(out, d, decimalSeparator);
+}
+
 }  // namespace
 
 char* WriteFloatText(Extended value, char decimalSeparator, char* out) {
@@ -231,10 +241,19 @@ char* WriteFloatText(Extended value, char decimalSeparator, char* out) {
     return out + 1;
   }
   if (value.IsNegative()) *out++ = '-';
-  const Decimal d = RoundToSignificant(BinaryOf(value));
-  // Fixed from 0.0001 (exponent -4) up to below 10^15 (exponent 14).
-  if (d.exponent >= -4 && d.exponent < kSignificantDigits) return WriteFixed(out, d, decimalSeparator);
-  return WriteScientific(out, d, decimalSeparator);
+  return WriteMagnitude(BinaryOf(value), decimalSeparator, out);
+}
+
+char* WriteDoubleText(double value, char decimalSeparator, char* out) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const std::uint64_t field = bits >> 52 & 0x7FF;
+  // Zeros, denormals, infinities: through the widening.
+  if (field - 1 >= 0x7FE) [[unlikely]] return WriteFloatText(Extended::FromDouble(value), decimalSeparator, out);
+  *out = '-';
+  out += bits >> 63;  // the '-' kept only for a negative value
+  // (2^52 + fraction) * 2^(field - 1075), the significand moved up to the top bit.
+  const BinaryNumber x{bits << 11 | std::uint64_t{1} << 63, static_cast<std::int64_t>(field) - 1075 - 11};
+  return WriteMagnitude(x, decimalSeparator, out);
 }
 
 }  // namespace runtime
