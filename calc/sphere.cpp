@@ -44,11 +44,11 @@ bool ProductsStayNormal(Extended r) { return !r.IsZero() && !r.IsInfinite(); }
 // makes no calls for them and widens the radius once.
 [[gnu::always_inline]] inline Extended Volume(Extended r) {
   if (!ProductsStayNormal(r)) [[unlikely]] return kVolumeFactor * r * r * r;  // zeros and infinities
-  return Extended::MultiplyNormals(Extended::MultiplyNormals(Extended::MultiplyNormals(kVolumeFactor, r), r), r);
+  return Extended::MultiplyByPower<3>(kVolumeFactor, r);
 }
 [[gnu::always_inline]] inline Extended Surface(Extended r) {
   if (!ProductsStayNormal(r)) [[unlikely]] return kSurfaceFactor * r * r;
-  return Extended::MultiplyNormals(Extended::MultiplyNormals(kSurfaceFactor, r), r);
+  return Extended::MultiplyByPower<2>(kSurfaceFactor, r);
 }
 
 }  // namespace

@@ -198,17 +198,56 @@ class SoftExtended {
   // the normal range (the sphere's powers of a double's radius): operator*'s
   // common case without its checks.
   static constexpr SoftExtended MultiplyNormals(SoftExtended a, SoftExtended b) {
-    const U128 product = Multiply(a.significand_, b.significand_);
-    const std::uint64_t top = product.hi >> 63;  // as in operator*
+    const RoundedProduct p = RoundProductOfSignificands(a.significand_, b.significand_);
+    const std::uint64_t fields = std::uint64_t{a.BiasedExponent()} + b.BiasedExponent();
+    return FromWords(((a.signAndExponent_ ^ b.signAndExponent_) & 0x8000) | (fields - kExponentBias + p.exponentUp),
+                     p.significand);
+  }
+
+  // ((factor * r) * r) ... * r with kCount products, each rounded, where the
+  // caller knows factor and r normal and every product inside the normal range:
+  // MultiplyNormals in turn, the exponent summed as a plain integer and the sign
+  // put on once.
+  template <int kCount>
+  static constexpr SoftExtended MultiplyByPower(SoftExtended factor, SoftExtended r) {
+    std::uint64_t significand = factor.significand_;
+    std::uint64_t biased = factor.BiasedExponent();
+    const std::uint64_t step = std::uint64_t{r.BiasedExponent()} - kExponentBias;  // each product adds r's field less the bias
+#if defined(__GNUC__)
+#pragma GCC unroll 4
+#endif
+    for (int i = 0; i < kCount; ++i) {
+      const RoundedProduct p = RoundProductOfSignificands(significand, r.significand_);
+      significand = p.significand;
+      biased += step + p.exponentUp;
+    }
+    const std::uint64_t sign = (factor.signAndExponent_ ^ (kCount % 2 != 0 ? r.signAndExponent_ : 0)) & 0x8000;
+    return FromWords(sign | biased, significand);
+  }
+
+ private:
+  // The product of two significands with their top bits set, rounded to 64
+  // bits: its top 64 bits rounded on the rest, and by how much the product's
+  // exponent exceeds the sum of the factors' (1 for a top bit at 127, 1 more
+  // for a carry out of the rounding).
+  struct RoundedProduct {
+    std::uint64_t significand;
+    std::uint64_t exponentUp;
+  };
+  static constexpr RoundedProduct RoundProductOfSignificands(std::uint64_t a, std::uint64_t b) {
+    const U128 product = Multiply(a, b);
+    // The product has 127 + top bits; with top clear it moves up one place.
+    // No branches on the bits themselves: they are as good as random.
+    const std::uint64_t top = product.hi >> 63;
     const std::uint64_t normalise = top ^ 1;
     std::uint64_t kept = product.hi << normalise | (product.lo >> 63 & normalise);
     kept += detail::RoundsUp(kept, product.lo << normalise);
     const std::uint64_t carried = kept == 0;  // 0b111...1 + 1: one bit longer
     kept |= carried << 63;
-    const std::uint64_t fields = std::uint64_t{a.BiasedExponent()} + b.BiasedExponent();
-    const std::uint64_t biased = fields - kExponentBias + top + carried;
-    return FromWords(((a.signAndExponent_ ^ b.signAndExponent_) & 0x8000) | biased, kept);
+    return {kept, top + carried};
   }
+
+ public:
 
  private:
   // The value of these two words, kept in two integer registers: left alone,

@@ -179,6 +179,13 @@ std::int64_t CheckProductsOfNormals(std::uint64_t seed, std::int64_t n) {
     const Extended ours = Extended::MultiplyNormals(a, b);
     const Extended hardware = ExtendedOf(LongDoubleOf(a) * LongDoubleOf(b));
     if (!Identical(ours, hardware)) m.Report(Show(a) + " * " + Show(b) + " = " + Show(ours) + ", x87 " + Show(hardware));
+    // And a * b * b, as the sphere's formulas multiply, where that stays normal too.
+    const std::uint16_t twice = (a * b * b).BiasedExponent();
+    if (twice < 2 || twice > 0x7FFD) continue;
+    const Extended power = Extended::MultiplyByPower<2>(a, b);
+    const Extended hardwarePower = ExtendedOf(LongDoubleOf(a) * LongDoubleOf(b) * LongDoubleOf(b));
+    if (!Identical(power, hardwarePower))
+      m.Report(Show(a) + " * " + Show(b) + "^2 = " + Show(power) + ", x87 " + Show(hardwarePower));
   }
   return m.count;
 }
