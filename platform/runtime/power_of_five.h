@@ -107,6 +107,19 @@ template <Inputs kInputs = Inputs::kAny>
   return integer + RoundsUp(integer, rest);
 }
 
+// floor(log10 x) or one less, for x of the extended range: log2 x from below
+// as e + f for x = (1 + f) * 2^e (log2(1 + f) >= f, short by at most 0.087),
+// in 16.16 fixed point, times log10(2) from below, less 2^-17 for the
+// constant's own error (under 2.1e-6 over the range, in either direction):
+// short of log10 x by less than 0.03, never above it.
+inline std::int64_t DecimalExponentEstimate(BinaryNumber x) {
+  // floor(log10(2) * 2^32) = 1292913986 (0.49 short of it).
+  constexpr std::int64_t kLog10Of2Times2To32 = 1292913986;
+  const std::int64_t log2Times2To16 =
+      (x.exponent + 63) * 65536 + static_cast<std::int64_t>(x.significand << 1 >> 48);  // |..| < 2^31
+  return (log2Times2To16 * kLog10Of2Times2To32 - (std::int64_t{1} << 31)) >> 48;  // below 2^62: no overflow
+}
+
 // The first 18 significant digits of x, a finite non-zero extended value's
 // magnitude (BinaryOf), as an integer in [10^17, 10^18), each rounding as
 // ScaledToInteger rounds, and the decimal exponent of the first:
@@ -119,13 +132,11 @@ struct LeadingDigits {
 [[gnu::always_inline]] inline LeadingDigits FormEighteenDigits(BinaryNumber x) {
   constexpr int kDigits = 18;
   constexpr std::uint64_t kTenTo18 = 1'000'000'000'000'000'000;
-  // log10(2) ~ 646456993 / 2^31: floor(e * log10(2)) for every binary exponent of an extended value.
-  constexpr std::int64_t kLog10Of2Times2To31 = 646456993;
-  // floor(log10 x) is floor(e * log10 2) or one more, for x in [2^e, 2^(e+1)):
-  // tried as the first, the digits then say whether it was the second, as
-  // they say whether they rounded up to 10^18 (at most two steps further).
+  // The decimal exponent tried first, never above floor(log10 x) and at most
+  // one below it; the digits then say whether it was one below, as they say
+  // whether they rounded up to 10^18 (at most two steps further).
   // Every extended value's exponent lies within [-4952, 4932]: 17 - exponent within the table.
-  std::int64_t exponent = ((x.exponent + 63) * kLog10Of2Times2To31) >> 31;
+  std::int64_t exponent = DecimalExponentEstimate(x);
   std::uint64_t digits = ScaledToLeadingDigits(x, kDigits - 1 - exponent);
   while (digits >= kTenTo18) {  // one place further
     ++exponent;
