@@ -347,16 +347,20 @@ class SoftExtended {
       kept += detail::RoundsUp(kept, significand_ << 53);  // 2^53 carries into the field below
       return {std::bit_cast<double>(sign | (((doubleField - 1) << 52) + kept)), false};
     }
-    return ToDoubleInGeneral();
+    return ToDoubleInGeneral(signAndExponent_, significand_);
   }
 
  private:
   // ToDouble for zeros, infinities, denormals and results beyond the normal doubles.
-  [[gnu::noinline]] constexpr DoubleResult ToDoubleInGeneral() const {
-    const std::uint64_t sign = IsNegative() ? std::uint64_t{1} << 63 : 0;
-    if (IsInfinite()) return {std::bit_cast<double>(sign | 0x7FF0000000000000), false};
-    if (IsZero()) return {std::bit_cast<double>(sign), false};
-    const detail::RoundedBits r = detail::RoundToFormat({0, significand_}, LeastBitExponent(), false, detail::kDoubleFormat);
+  // The value's two words as arguments, so that the caller passes them in
+  // registers rather than the value's address in memory.
+  [[gnu::noinline]] static constexpr DoubleResult ToDoubleInGeneral(std::uint64_t signAndExponent,
+                                                                    std::uint64_t significand) {
+    const SoftExtended x = FromWords(signAndExponent, significand);
+    const std::uint64_t sign = x.IsNegative() ? std::uint64_t{1} << 63 : 0;
+    if (x.IsInfinite()) return {std::bit_cast<double>(sign | 0x7FF0000000000000), false};
+    if (x.IsZero()) return {std::bit_cast<double>(sign), false};
+    const detail::RoundedBits r = detail::RoundToFormat({0, significand}, x.LeastBitExponent(), false, detail::kDoubleFormat);
     if (r.overflow) return {std::bit_cast<double>(sign | 0x7FF0000000000000), true};
     constexpr std::uint64_t kHidden = std::uint64_t{1} << 52;
     if (r.significand < kHidden) return {std::bit_cast<double>(sign | r.significand), false};  // denormal or zero
