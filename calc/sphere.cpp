@@ -66,16 +66,10 @@ namespace {
   const std::optional<Extended> radius = runtime::TryTextToFloat(entryText, decimalSeparator);
   if (!radius) return SphereOutcome::NotANumber;
   // Each store that overflows leaves its variable and the later ones as they were.
-  const std::optional<double> storedRadius = runtime::TryStoreDouble(*radius);
-  if (!storedRadius) return SphereOutcome::Overflow;
-  vars.Radius = *storedRadius;
+  if (!runtime::TryStoreDouble(*radius, vars.Radius)) return SphereOutcome::Overflow;
   const Extended r = Extended::FromDouble(vars.Radius);
-  const std::optional<double> storedVolume = runtime::TryStoreDouble(Volume(r));
-  if (!storedVolume) return SphereOutcome::Overflow;
-  vars.Volume = *storedVolume;
-  const std::optional<double> storedSurface = runtime::TryStoreDouble(Surface(r));
-  if (!storedSurface) return SphereOutcome::Overflow;
-  vars.Surface = *storedSurface;
+  if (!runtime::TryStoreDouble(Volume(r), vars.Volume)) return SphereOutcome::Overflow;
+  if (!runtime::TryStoreDouble(Surface(r), vars.Surface)) return SphereOutcome::Overflow;
 
   // Three separate tests; for any radius exactly one of them holds.
   if (vars.Radius > kZero) {

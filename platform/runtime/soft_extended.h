@@ -341,13 +341,13 @@ class SoftExtended {
     // A normal extended value whose rounded 53 bits land among the normal
     // doubles: double field 1 to 2045, one unsigned comparison.
     const std::uint64_t doubleField = std::uint64_t{BiasedExponent()} - kExponentBias + 1023;
-    if ((significand_ & kIntegerBit) != 0 && doubleField - 1 < 2045) {
-      const std::uint64_t sign = signAndExponent_ >> 15 << 63;  // bit 15 alone
-      std::uint64_t kept = significand_ >> 11;
-      kept += detail::RoundsUp(kept, significand_ << 53);  // 2^53 carries into the field below
-      return {std::bit_cast<double>(sign | (((doubleField - 1) << 52) + kept)), false};
+    if ((significand_ & kIntegerBit) == 0 || doubleField - 1 >= 2045) [[unlikely]] {
+      return ToDoubleInGeneral(signAndExponent_, significand_);
     }
-    return ToDoubleInGeneral(signAndExponent_, significand_);
+    const std::uint64_t sign = signAndExponent_ >> 15 << 63;  // bit 15 alone
+    std::uint64_t kept = significand_ >> 11;
+    kept += detail::RoundsUp(kept, significand_ << 53);  // 2^53 carries into the field below
+    return {std::bit_cast<double>(sign | (((doubleField - 1) << 52) + kept)), false};
   }
 
  private:
