@@ -172,47 +172,28 @@ class SoftExtended {
     const std::uint64_t aField = a.BiasedExponent(), bField = b.BiasedExponent();
     if ((a.significand_ & b.significand_ & kIntegerBit) != 0 && aField - 1 < kInfinityExponent - 1 &&
         bField - 1 < kInfinityExponent - 1) {
-      const U128 product = Multiply(a.significand_, b.significand_);
-      // The product has 127 + top bits; with top clear it moves up one place.
-      // No branches on the bits themselves: they are as good as random.
-      const std::uint64_t top = product.hi >> 63;
-      const std::uint64_t normalise = top ^ 1;
-      std::uint64_t kept = product.hi << normalise | (product.lo >> 63 & normalise);
-      const std::uint64_t rest = product.lo << normalise;
-      // (aField - 16446) + (bField - 16446) + 63 + top is the kept bits' exponent; biased as a normal value.
-      std::uint64_t biased = aField + bField - kExponentBias + top;
-      kept += detail::RoundsUp(kept, rest);
-      const std::uint64_t carried = kept == 0;  // 0b111...1 + 1: one bit longer
-      kept |= carried << 63;
-      biased += carried;
+      const RoundedProduct p = RoundProductOfSignificands(a.significand_, b.significand_);
+      // (aField - 16446) + (bField - 16446) + 63 + exponentUp is the kept bits' exponent; biased as a normal value.
+      const std::uint64_t biased = aField + bField - kExponentBias + p.exponentUp;
       // Unsigned: a product below the normal range wraps round to a huge field.
       if (biased - 1 < kInfinityExponent - 1) {
-        return FromWords(((a.signAndExponent_ ^ b.signAndExponent_) & 0x8000) | biased, kept);
+        return FromWords(((a.signAndExponent_ ^ b.signAndExponent_) & 0x8000) | biased, p.significand);
       }
     }
     const SoftExtended general = MultiplyInGeneral(a, b);
     return FromWords(general.signAndExponent_, general.significand_);
   }
 
-  // a * b where the caller knows both factors normal and their product inside
-  // the normal range (the sphere's powers of a double's radius): operator*'s
-  // common case without its checks.
-  static constexpr SoftExtended MultiplyNormals(SoftExtended a, SoftExtended b) {
-    const RoundedProduct p = RoundProductOfSignificands(a.significand_, b.significand_);
-    const std::uint64_t fields = std::uint64_t{a.BiasedExponent()} + b.BiasedExponent();
-    return FromWords(((a.signAndExponent_ ^ b.signAndExponent_) & 0x8000) | (fields - kExponentBias + p.exponentUp),
-                     p.significand);
-  }
-
   // ((factor * r) * r) ... * r with kCount products, each rounded, where the
-  // caller knows factor and r normal and every product inside the normal range:
-  // MultiplyNormals in turn, the exponent summed as a plain integer and the sign
-  // put on once.
+  // caller knows factor and r normal and every product inside the normal range
+  // (the sphere's powers of a double's radius): operator*'s common case without
+  // its checks, the exponent summed as a plain integer and the sign put on once.
   template <int kCount>
   static constexpr SoftExtended MultiplyByPower(SoftExtended factor, SoftExtended r) {
     std::uint64_t significand = factor.significand_;
     std::uint64_t biased = factor.BiasedExponent();
-    const std::uint64_t step = std::uint64_t{r.BiasedExponent()} - kExponentBias;  // each product adds r's field less the bias
+    // Each product adds r's field less the bias, and its own exponentUp.
+    const std::uint64_t step = std::uint64_t{r.BiasedExponent()} - kExponentBias;
 #if defined(__GNUC__)
 #pragma GCC unroll 4
 #endif
@@ -247,9 +228,6 @@ class SoftExtended {
     return {kept, top + carried};
   }
 
- public:
-
- private:
   // The value of these two words, kept in two integer registers: left alone,
   // the compiler joins the results of two paths in one vector register and
   // parts them again through memory, a few cycles on every operation.

@@ -165,8 +165,9 @@ std::int64_t CheckProducts(std::uint64_t seed, std::int64_t n) {
   return m.count;
 }
 
-// The unchecked product of normals, on normal operands whose product stays a
-// normal value a step inside the range (operator* meets the edges above).
+// The unchecked products of normals (the sphere's powers), on normal operands
+// whose products stay normal values a step inside the range (operator* meets
+// the edges above).
 std::int64_t CheckProductsOfNormals(std::uint64_t seed, std::int64_t n) {
   EdgeOperands g(seed);
   Mismatches m;
@@ -176,7 +177,7 @@ std::int64_t CheckProductsOfNormals(std::uint64_t seed, std::int64_t n) {
     const Extended b = g.WithExponent(productExponent - a.BinaryExponent(), g.Coin());
     const std::uint16_t field = (a * b).BiasedExponent();
     if (a.BiasedExponent() == 0 || b.BiasedExponent() == 0 || field < 2 || field > 0x7FFD) continue;
-    const Extended ours = Extended::MultiplyNormals(a, b);
+    const Extended ours = Extended::MultiplyByPower<1>(a, b);
     const Extended hardware = ExtendedOf(LongDoubleOf(a) * LongDoubleOf(b));
     if (!Identical(ours, hardware)) m.Report(Show(a) + " * " + Show(b) + " = " + Show(ours) + ", x87 " + Show(hardware));
     // And a * b * b, as the sphere's formulas multiply, where that stays normal too.
