@@ -222,7 +222,6 @@ char* WriteExponent(char* out, int e) {
   return WriteExponent(out, e);
 }
 
-
 // The text of a finite non-zero magnitude, after any sign; inline in both
 // entry points, so that the click's printing makes one call.
 [[gnu::always_inline]] inline char* WriteMagnitude(BinaryNumber x, char decimalSeparator, char* out) {
