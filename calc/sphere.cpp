@@ -28,39 +28,48 @@ static_assert(kMessageCapacity >= kSurfaceStart.size() + runtime::kFloatTextCapa
                                                       std::string_view end, char decimalSeparator) {
   char buffer[kMessageCapacity];
   std::memcpy(buffer, start.data(), start.size());
-  char* out = runtime::WriteFloatText(Extended::FromDouble(value), decimalSeparator, buffer + start.size());
+  char* out = runtime::WriteDoubleText(value, decimalSeparator, buffer + start.size());
   std::memcpy(out, end.data(), end.size());
   message.assign(buffer, out + end.size());
+}
+
+// Whether the formulas' products may skip operator*'s checks of their
+// operands and results: a finite non-zero double widens to a normal extended
+// value (denormal doubles too) with |r| in [2^-1074, 2^1024), so 12.56 r^2 and
+// 4.19 r^3 stay within [2^-3222, 2^3077), far inside extended's normal range
+// [2^-16382, 2^16384).
+bool ProductsStayNormal(Extended r) { return !r.IsZero() && !r.IsInfinite(); }
+
+// The formulas on the widened radius, inline in the click too, so that it
+// makes no calls for them and widens the radius once.
+[[gnu::always_inline]] inline Extended Volume(Extended r) {
+  if (!ProductsStayNormal(r)) [[unlikely]] return kVolumeFactor * r * r * r;  // zeros and infinities
+  return Extended::MultiplyByPower<3>(kVolumeFactor, r);
+}
+[[gnu::always_inline]] inline Extended Surface(Extended r) {
+  if (!ProductsStayNormal(r)) [[unlikely]] return kSurfaceFactor * r * r;
+  return Extended::MultiplyByPower<2>(kSurfaceFactor, r);
 }
 
 }  // namespace
 
 // ((4/3 * 3.14 * r) * r) * r, each product rounded to extended.
-Extended SphereVolume(double radius) {
-  const Extended r = Extended::FromDouble(radius);
-  return kVolumeFactor * r * r * r;
-}
+Extended SphereVolume(double radius) { return Volume(Extended::FromDouble(radius)); }
 
 // (12.56 * r) * r, each product rounded to extended.
-Extended SphereSurface(double radius) {
-  const Extended r = Extended::FromDouble(radius);
-  return kSurfaceFactor * r * r;
-}
+Extended SphereSurface(double radius) { return Surface(Extended::FromDouble(radius)); }
 
-SphereOutcome TryComputeSphere(std::string_view entryText, char decimalSeparator, SphereVariables& vars,
-                               MessageBoxes& boxes) {
+namespace {
+// The click's steps, inline in both entry points, so that ComputeSphere makes no call for them.
+[[gnu::always_inline]] inline SphereOutcome Compute(std::string_view entryText, char decimalSeparator,
+                                                    SphereVariables& vars, MessageBoxes& boxes) {
   const std::optional<Extended> radius = runtime::TryTextToFloat(entryText, decimalSeparator);
   if (!radius) return SphereOutcome::NotANumber;
   // Each store that overflows leaves its variable and the later ones as they were.
-  const std::optional<double> storedRadius = runtime::TryStoreDouble(*radius);
-  if (!storedRadius) return SphereOutcome::Overflow;
-  vars.Radius = *storedRadius;
-  const std::optional<double> storedVolume = runtime::TryStoreDouble(SphereVolume(vars.Radius));
-  if (!storedVolume) return SphereOutcome::Overflow;
-  vars.Volume = *storedVolume;
-  const std::optional<double> storedSurface = runtime::TryStoreDouble(SphereSurface(vars.Radius));
-  if (!storedSurface) return SphereOutcome::Overflow;
-  vars.Surface = *storedSurface;
+  if (!runtime::TryStoreDouble(*radius, vars.Radius)) return SphereOutcome::Overflow;
+  const Extended r = Extended::FromDouble(vars.Radius);
+  if (!runtime::TryStoreDouble(Volume(r), vars.Volume)) return SphereOutcome::Overflow;
+  if (!runtime::TryStoreDouble(Surface(r), vars.Surface)) return SphereOutcome::Overflow;
 
   // Three separate tests; for any radius exactly one of them holds.
   if (vars.Radius > kZero) {
@@ -75,10 +84,16 @@ SphereOutcome TryComputeSphere(std::string_view entryText, char decimalSeparator
   if (vars.Radius < kZero) boxes.ShowMessage(Cp1250String(kRadiusNotPositive));
   return SphereOutcome::Shown;
 }
+}  // namespace
+
+SphereOutcome TryComputeSphere(std::string_view entryText, char decimalSeparator, SphereVariables& vars,
+                               MessageBoxes& boxes) {
+  return Compute(entryText, decimalSeparator, vars, boxes);
+}
 
 void ComputeSphere(std::string_view entryText, char decimalSeparator, SphereVariables& vars,
                    MessageBoxes& boxes) {
-  switch (TryComputeSphere(entryText, decimalSeparator, vars, boxes)) {
+  switch (Compute(entryText, decimalSeparator, vars, boxes)) {
     case SphereOutcome::Shown: return;
     case SphereOutcome::NotANumber: throw runtime::EConvertError(entryText);
     case SphereOutcome::Overflow: throw runtime::EOverflow();

@@ -5,12 +5,19 @@
 #include <bit>
 #include <vector>
 
+#include "power_of_five.h"
 #include "wide_integer.h"
 
 namespace runtime {
 namespace {
 
+using detail::Decide;
+using detail::FloorLog2OfPowerOfFive;
+using detail::Inputs;
+using detail::kLeastPowerOfFive;
+using detail::kPowersOfFive;
 using detail::kPowersOfTen;
+using detail::TruncatedPowerOfFive;
 
 // Any x lies within [2^-16445, 2^16384); 10^9900 spans far more than both
 // ranges together, so beyond it the result is 0 or infinity whatever x is.
@@ -19,16 +26,6 @@ constexpr std::int64_t kMaxUsefulScale = 9900;
 // e in [-16382 - 63, 16383 - 63].
 constexpr std::int64_t kLeastNormalExponent = -16445;
 constexpr std::int64_t kGreatestNormalExponent = 16320;
-
-// 5^q ~ (high * 2^64 + low) * 2^E(q), see make_power_of_five_table.py.
-struct TruncatedPowerOfFive {
-  std::uint64_t high;
-  std::uint64_t low;
-};
-#include "power_of_five_table.inc"
-
-// floor(q * log2(5)), exact over the table's range.
-constexpr std::int64_t FloorLog2OfPowerOfFive(std::int64_t q) { return (q * kLog2Of5Times2To32) >> 32; }
 
 // The extended value x, whose exponent lies in the normal range.
 Extended ExtendedOfNormal(BinaryNumber x) {
@@ -46,7 +43,6 @@ inline std::uint64_t RoundToIntegerExactly(BinaryNumber x) {
   constexpr std::uint64_t kHalf = 1ULL << 63;
   return integer + ((rest > kHalf || (rest == kHalf && (integer & 1))) ? 1 : 0);
 }
-
 
 // Just enough of an arbitrary-precision unsigned integer for exact scaling:
 // little-endian 64-bit limbs, no leading zero limb.
@@ -149,75 +145,6 @@ Extended RoundToExtended(const BigUInt& n, std::int64_t e) {
 
 namespace {
 
-// What a caller knows of its inputs, so that Decide can leave out checks.
-enum class Inputs {
-  kAny,
-  // w != 0 and -27 <= k < 0 (a typed fraction): the product is never exact,
-  // and no tie can occur, since w / 5^-k < 2^64 has no 65th bit.
-  kFraction,
-};
-
-// The body of DecideScaledSignificand, inlined into the conversions' own paths.
-template <Inputs kInputs = Inputs::kAny>
-[[gnu::always_inline]] inline ScaledSignificand Decide(std::uint64_t w, std::int64_t k) {
-  constexpr ScaledSignificand kUndecided{{0, 0}, false};
-  if constexpr (kInputs == Inputs::kAny) {
-    if (w == 0 || k < kLeastPowerOfFive || k > kGreatestPowerOfFive) return kUndecided;
-  }
-  // w != 0 for a fraction: no test for a zero count.
-  const int shift = kInputs == Inputs::kFraction ? __builtin_clzll(w) : std::countl_zero(w);
-  w <<= shift;
-  const TruncatedPowerOfFive& power = kPowersOfFive[k - kLeastPowerOfFive];
-  // product = w * (high * 2^64 + low), in [2^190, 2^192): w * 5^k = product * 2^E(k), less than w too low.
-  const U128 high = Multiply(w, power.high);
-  const U128 low = Multiply(w, power.low);
-  const U128 upper = Add(high, {0, low.hi});  // product >> 64
-  const std::uint64_t below = low.lo;
-  const std::uint64_t top = upper.hi >> 63;
-  const std::uint64_t normalise = top ^ 1;
-  // w * 10^k = w * 5^k * 2^k, and the product lost its last 128 - 1 + top bits.
-  const std::int64_t exponent = FloorLog2OfPowerOfFive(k) - 127 + k - shift + 127 + static_cast<std::int64_t>(top);
-  constexpr std::uint64_t kHalf = 1ULL << 63;
-  if constexpr (kInputs == Inputs::kFraction) {
-    // Normalised by adding the product to itself when its top bit is clear,
-    // without the bit that would come up from `below`. The true rest then lies
-    // in [rest, rest + 4) units of its last bit (see below: one more for that
-    // bit), and no tie can occur: only a rest within three units below the
-    // half or on it leaves the rounding open.
-    const std::uint64_t doubling = 0 - normalise;
-    const U128 normalised = Add(upper, {upper.hi & doubling, upper.lo & doubling});
-    const std::uint64_t rest = normalised.lo;
-    if (rest - (kHalf - 3) <= 3) [[unlikely]] return kUndecided;
-    // Above the half: up. Never to 2^64: w / 5^-k < 2^64 lies at least 5^k
-    // from a power of two, farther than half a unit, so no carry into a new bit.
-    return {{normalised.hi + (rest >> 63), exponent}, true};
-  } else {
-    // The 64 bits from the product's top bit, then the rounding bit and 63 guard
-    // bits (`rest`), then what lies below them (`under`). Without branches on
-    // the bits, which are as good as random.
-    std::uint64_t significand = upper.hi << normalise | (upper.lo >> 63 & normalise);
-    const std::uint64_t rest = upper.lo << normalise | (below >> 63 & normalise);
-    const std::uint64_t under = below << normalise;
-    // For 0 <= k <= 55, 5^k < 2^128 is exact in the table, and so is the
-    // product, ties included. Otherwise the true rest lies in [rest, rest + 3)
-    // units of its last bit: one for the bits under it, two for the truncated
-    // power times w < 2^64 (with the product's top bit one place down). Only a
-    // rest on the half or within two units below it then leaves the rounding
-    // open. (No exact tie hides there: it would take w * 5^k of 65 significant bits.)
-    const auto nearHalf = static_cast<std::uint64_t>(rest - (kHalf - 2) <= 2);
-    const auto inexactProduct = static_cast<std::uint64_t>(static_cast<std::uint64_t>(k) > 55);
-    if ((inexactProduct & nearHalf) != 0) [[unlikely]] return kUndecided;
-    // Up above the half, and on the half itself unless exactly a tie with an even significand.
-    significand +=
-        static_cast<std::uint64_t>(rest > kHalf) |
-        (static_cast<std::uint64_t>(rest == kHalf) & (static_cast<std::uint64_t>(under != 0) | (significand & 1)));
-    // 0b111...1 + 1: one bit longer.
-    const std::uint64_t carried = significand == 0;
-    significand |= carried << 63;
-    return {{significand, exponent + static_cast<std::int64_t>(carried)}, true};
-  }
-}
-
 // The decided x * 10^k as an extended value, when in the normal range or
 // certainly beyond it; `decided` false when the exact path must say.
 struct DecidedValue {
@@ -295,27 +222,10 @@ std::uint64_t ScaledToInteger(BinaryNumber x, std::int64_t k) { return ScaledToI
 
 bool AtLeastPowerOfTen(BinaryNumber x, std::int64_t j) { return AtLeastPowerOfTenInline(x, j); }
 
-LeadingDigits FormEighteenDigits(BinaryNumber x) {
-  constexpr int kDigits = 18;
-  constexpr std::uint64_t kTenTo18 = 1'000'000'000'000'000'000;
-  // log10(2) ~ 646456993 / 2^31: floor(e * log10(2)) for every binary exponent of an extended value.
-  constexpr std::int64_t kLog10Of2Times2To31 = 646456993;
-  // floor(log10 x) is floor(e * log10 2) or one more, for x in [2^e, 2^(e+1)).
-  std::int64_t exponent = ((x.exponent + 63) * kLog10Of2Times2To31) >> 31;
-  exponent += static_cast<std::int64_t>(AtLeastPowerOfTenInline(x, exponent + 1));
-  std::uint64_t digits = ScaledToIntegerInline(x, kDigits - 1 - exponent);
-  if (digits >= kTenTo18) [[unlikely]] {  // rounded up to 10^18: one place further
-    ++exponent;
-    digits = ScaledToIntegerInline(x, kDigits - 1 - exponent);
-  }
-  return {digits, static_cast<int>(exponent)};
-}
-
 std::int64_t ScaledToInteger(Extended x, std::int64_t k) {
   if (x.IsZero()) return 0;
   return static_cast<std::int64_t>(ScaledToInteger(BinaryOf(x), k));
 }
-
 
 Extended ScaleByPowerOfTenSlowly(Extended x, std::int64_t k) {
   if (x.IsZero() || x.IsInfinite() || k == 0) return x;

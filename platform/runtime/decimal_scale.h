@@ -60,16 +60,6 @@ std::int64_t ScaledToInteger(Extended x, std::int64_t k);
 // Whether x >= 10^j, for -4960 <= j <= 4970.
 bool AtLeastPowerOfTen(BinaryNumber x, std::int64_t j);
 
-// The first 18 significant digits of x as an integer in [10^17, 10^18), each
-// rounding as ScaledToInteger rounds, and the decimal exponent of the first:
-// x ~ digits * 10^(exponent - 17).
-// Ex: FormEighteenDigits(BinaryOf(1256)) == {125600000000000000, 3}.
-struct LeadingDigits {
-  std::uint64_t digits;
-  int exponent;
-};
-LeadingDigits FormEighteenDigits(BinaryNumber x);
-
 namespace detail {
 constexpr Extended MakePowerOfTen(int k) {
   return k == 0 ? Extended::FromInteger(1) : Extended::FromInteger(10) * MakePowerOfTen(k - 1);

@@ -18,4 +18,14 @@ inline std::optional<double> TryStoreDouble(Extended value) {
   return stored.value;
 }
 
+// The same store into `variable`: false, the variable as it was, where the
+// fault would stop it. Without an optional in between, a flag fewer to set
+// and test on the common path.
+inline bool TryStoreDouble(Extended value, double& variable) {
+  const auto stored = value.ToDouble();
+  if (stored.overflow) [[unlikely]] return false;
+  variable = stored.value;
+  return true;
+}
+
 }  // namespace runtime

@@ -6,7 +6,15 @@
 #include <cstring>
 
 #include "decimal_scale.h"
+#include "power_of_five.h"
 #include "wide_integer.h"
+
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#define SPHERE_VECTOR_DIGITS 1
+#else
+#define SPHERE_VECTOR_DIGITS 0
+#endif
 
 namespace runtime {
 namespace {
@@ -33,7 +41,7 @@ struct Decimal {
 // x < 10^4 (10486 = ceil(2^20 / 100), x * 10486 < 2^27), and
 // y / 10 = (y * 103) >> 10 for y < 100 (y * 103 < 2^14). Checked against
 // printf for all 10^8 values of n.
-inline std::uint64_t EightDigitCharacters(std::uint32_t n) {
+[[maybe_unused]] inline std::uint64_t EightDigitCharacters(std::uint32_t n) {
   const std::uint64_t high = n / 10'000;
   std::uint64_t v = high | (n - high * 10'000) << 32;
   const std::uint64_t hundreds = ((v * 10486) >> 20) & 0x0000007F0000007F;
@@ -43,25 +51,49 @@ inline std::uint64_t EightDigitCharacters(std::uint32_t n) {
   return v + 0x3030303030303030;  // '0' + each digit
 }
 
-// The characters with `c` put in at byte `at` (1 to 15) and those from there
-// on one byte up: masks on one 128-bit word, no variable-length double shifts.
-[[gnu::always_inline]] inline U128 InsertCharacter(U128 characters, int at, char c) {
+#if SPHERE_VECTOR_DIGITS
+// The characters of `first` and then `last` (each below 10^8), eight digits
+// each, the first in the lowest byte, in one vector: both split by 10^4 into
+// groups of four digits, x / 10^4 = (x * 0xD1B71759) >> 45 for x < 2^32
+// (0xD1B71759 = ceil(2^45 / 10^4)); each group v in four 16-bit lanes,
+// divided there by 1000, 100, 10 and 1 with two multiply-highs (16x16 bits,
+// the upper 16 kept): (4v * m) >> 16 with m = ceil(2^25 / 1000) = 33555,
+// ceil(2^22 / 100) = 41944, ceil(2^19 / 10) = 52429 and 2^15, then >> 11,
+// 8, 5 and 1 as a multiply-high by 2^(16 - shift): v * m >> 25, 22, 19, 15,
+// exact for v < 10^4. Each digit is then its prefix less ten times the one
+// before. Checked against printf for all 10^8 values in each half.
+[[gnu::always_inline]] inline __m128i SixteenDigitCharacters(std::uint32_t first, std::uint32_t last) {
+  const __m128i x = _mm_set_epi64x(last, first);
+  const __m128i groups = _mm_srli_epi64(_mm_mul_epu32(x, _mm_set1_epi32(static_cast<int>(0xD1B71759u))), 45);
+  const __m128i rests = _mm_sub_epi32(x, _mm_mul_epu32(groups, _mm_set1_epi32(10'000)));
+  const __m128i four = _mm_or_si128(groups, _mm_slli_epi64(rests, 32));  // 32-bit lanes: the four groups in order
+  const __m128i twice = _mm_or_si128(four, _mm_slli_epi32(four, 16));
+  // Unsigned 16-bit lanes, lowest first: for 1000, 100, 10, 1 in each group.
+  const auto lanes = [](std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d) {
+    const auto lane = [](std::uint16_t v) { return static_cast<short>(v); };
+    return _mm_set_epi16(lane(d), lane(c), lane(b), lane(a), lane(d), lane(c), lane(b), lane(a));
+  };
+  const __m128i multipliers = lanes(33555, 41944, 52429, 32768);
+  const __m128i shifts = lanes(32, 256, 2048, 32768);  // 2^(16 - 11, 8, 5, 1)
+  const auto digits = [&](__m128i v) {  // four 16-bit lanes of each of two groups
+    const __m128i prefixes = _mm_mulhi_epu16(_mm_mulhi_epu16(_mm_slli_epi16(v, 2), multipliers), shifts);
+    return _mm_sub_epi16(prefixes, _mm_slli_epi64(_mm_mullo_epi16(prefixes, _mm_set1_epi16(10)), 16));
+  };
+  const __m128i bytes =
+      _mm_packus_epi16(digits(_mm_unpacklo_epi32(twice, twice)), digits(_mm_unpackhi_epi32(twice, twice)));
+  return _mm_add_epi8(bytes, _mm_set1_epi8('0'));
+}
+#endif
+
+// The characters from byte `count` on, moved down to byte 0 (count 1 to 14).
+[[gnu::always_inline]] inline U128 CharactersFrom(U128 characters, int count) {
 #if SPHERE_NATIVE_WIDE
   using Word = unsigned __int128;
   const Word all = static_cast<Word>(characters.hi) << 64 | characters.lo;
-  const Word below = (Word{1} << (8 * at)) - 1;
-  const Word result =
-      (all & below) | static_cast<Word>(static_cast<unsigned char>(c)) << (8 * at) | (all & ~below) << 8;
-  return {static_cast<std::uint64_t>(result >> 64), static_cast<std::uint64_t>(result)};
+  const Word moved = all >> (8 * count);
+  return {static_cast<std::uint64_t>(moved >> 64), static_cast<std::uint64_t>(moved)};
 #else
-  // The same on two words, for targets without a 128-bit integer (32-bit ones).
-  const int bits = 8 * at;  // 8 to 120
-  const U128 below = bits >= 64 ? U128{(std::uint64_t{1} << (bits - 64)) - 1, ~std::uint64_t{0}}
-                                : U128{0, (std::uint64_t{1} << bits) - 1};
-  const U128 kept{characters.hi & below.hi, characters.lo & below.lo};
-  const U128 moved = ShiftLeft({characters.hi & ~below.hi, characters.lo & ~below.lo}, 8);
-  const U128 inserted = ShiftLeft({0, static_cast<unsigned char>(c)}, bits);
-  return {kept.hi | moved.hi | inserted.hi, kept.lo | moved.lo | inserted.lo};
+  return ShiftRight(characters, 8 * count);  // for targets without a 128-bit integer (32-bit ones)
 #endif
 }
 
@@ -85,7 +117,7 @@ void Store(char* out, U128 characters) {
 // How many of the 15 digit characters count, up to the last that is not '0':
 // the characters XOR '0' leave that digit's byte the highest non-zero one.
 // The first digit is never '0'.
-int SignificantCount(U128 characters) {
+[[maybe_unused]] int SignificantCount(U128 characters) {
   constexpr std::uint64_t kZeros = 0x3030303030303030;
   const std::uint64_t high = characters.hi ^ (kZeros >> 8);  // digits 9 to 15; byte 15 is not a digit and stays 0
   const std::uint64_t low = characters.lo ^ kZeros;            // digits 1 to 8, never all 0
@@ -96,22 +128,33 @@ int SignificantCount(U128 characters) {
 }
 
 // Rounds 18 digits to 15 on the 16th alone (halves up), then drops trailing zeros.
-Decimal RoundToSignificant(BinaryNumber x) {
+[[gnu::always_inline]] inline Decimal RoundToSignificant(BinaryNumber x) {
   Decimal d;  // filled below
-  const LeadingDigits formed = FormEighteenDigits(x);
+  const detail::LeadingDigits formed = detail::FormEighteenDigits(x);
   const std::uint64_t eighteen = formed.digits;
   d.exponent = formed.exponent;
-  std::uint64_t fifteen = eighteen / 1000;
-  fifteen += static_cast<std::uint64_t>(eighteen - fifteen * 1000 >= 500);  // as often up as not: no branch
+  std::uint64_t fifteen = (eighteen + 500) / 1000;  // up from the half of the 16th digit: no branch
   if (fifteen == kTenTo15) {  // 999...9 rounded up to 1000...0
     fifteen /= 10;
     ++d.exponent;
   }
   // "0" and the first seven digits, then the last eight; the "0" goes.
-  const std::uint64_t first = EightDigitCharacters(static_cast<std::uint32_t>(fifteen / kTenTo8));
-  const std::uint64_t last = EightDigitCharacters(static_cast<std::uint32_t>(fifteen % kTenTo8));
-  d.digits = {last >> 8, first >> 8 | last << 56};
+  const auto first = static_cast<std::uint32_t>(fifteen / kTenTo8);
+  const auto last = static_cast<std::uint32_t>(fifteen % kTenTo8);
+#if SPHERE_VECTOR_DIGITS
+  const __m128i characters = _mm_srli_si128(SixteenDigitCharacters(first, last), 1);
+  d.digits = {static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_srli_si128(characters, 8))),
+              static_cast<std::uint64_t>(_mm_cvtsi128_si64(characters))};
+  // Up to the last digit that is not '0': one bit per byte that is not, byte
+  // 15 (no digit) left out; the first digit is never '0'.
+  const auto zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(characters, _mm_set1_epi8('0'))));
+  d.count = static_cast<int>(std::bit_width(~zeros & 0x7FFFu));
+#else
+  const std::uint64_t firstCharacters = EightDigitCharacters(first);
+  const std::uint64_t lastCharacters = EightDigitCharacters(last);
+  d.digits = {lastCharacters >> 8, firstCharacters >> 8 | lastCharacters << 56};
   d.count = SignificantCount(d.digits);
+#endif
   return d;
 }
 
@@ -121,7 +164,7 @@ char* Copy(char* out, const char* from, int count) {
 }
 
 // Fixed notation: "123,45", "0,000123"; at most 15 integer digits, 3 zeros after the separator.
-char* WriteFixed(char* out, const Decimal& d, char separator) {
+[[gnu::always_inline]] inline char* WriteFixed(char* out, const Decimal& d, char separator) {
   if (d.exponent < 0) {
     const char lead[5] = {'0', separator, '0', '0', '0'};
     std::memcpy(out, lead, sizeof lead);  // "0,000", of which 2 + (-exponent - 1) count
@@ -133,21 +176,27 @@ char* WriteFixed(char* out, const Decimal& d, char separator) {
     Store(out, d.digits);  // past the count the digits are the dropped zeros
     return out + integerDigits;
   }
-  Store(out, InsertCharacter(d.digits, integerDigits, separator));
+  // The digits, the separator over the first fraction digit, and the fraction
+  // digits again one place up: two stores instead of moving bytes within a word.
+  Store(out, d.digits);
+  out[integerDigits] = separator;
+  Store(out + integerDigits + 1, CharactersFrom(d.digits, integerDigits));
   return out + d.count + 1;
 }
 
-// Scientific notation: "1,256E-5", "4E15", exponent without '+' or leading zeros.
-char* WriteScientific(char* out, const Decimal& d, char separator) {
-  Store(out, InsertCharacter(d.digits, 1, separator));
-  out += d.count > 1 ? d.count + 1 : 1;
-  *out++ = 'E';
-  int e = d.exponent;
-  if (e < 0) {
-    *out++ = '-';
-    e = -e;
+// The digits of an exponent (1 to 4951, as extended values' exponents lie
+// within +-4951) without leading zeros; one or two digits without a loop.
+char* WriteExponent(char* out, int e) {
+  if (e < 10) {
+    *out = static_cast<char>('0' + e);
+    return out + 1;
   }
-  // At most four digits: the exponents of extended values lie within +-4951.
+  if (e < 100) {
+    const int tens = (e * 103) >> 10;  // e / 10 for e < 100 (103 = ceil(2^10 / 10))
+    out[0] = static_cast<char>('0' + tens);
+    out[1] = static_cast<char>('0' + e - 10 * tens);
+    return out + 2;
+  }
   char reversed[4];
   int n = 0;
   do {
@@ -156,6 +205,30 @@ char* WriteScientific(char* out, const Decimal& d, char separator) {
   } while (e > 0);
   while (n > 0) *out++ = reversed[--n];
   return out;
+}
+
+// Scientific notation: "1,256E-5", "4E15", exponent without '+' or leading zeros.
+[[gnu::always_inline]] inline char* WriteScientific(char* out, const Decimal& d, char separator) {
+  Store(out, d.digits);
+  out[1] = separator;
+  Store(out + 2, CharactersFrom(d.digits, 1));
+  out += d.count > 1 ? d.count + 1 : 1;
+  *out++ = 'E';
+  int e = d.exponent;
+  if (e < 0) {
+    *out++ = '-';
+    e = -e;
+  }
+  return WriteExponent(out, e);
+}
+
+// The text of a finite non-zero magnitude, after any sign; inline in both
+// entry points, so that the click's printing makes one call.
+[[gnu::always_inline]] inline char* WriteMagnitude(BinaryNumber x, char decimalSeparator, char* out) {
+  const Decimal d = RoundToSignificant(x);
+  // Fixed from 0.0001 (exponent -4) up to below 10^15 (exponent 14).
+  if (d.exponent >= -4 && d.exponent < kSignificantDigits) return WriteFixed(out, d, decimalSeparator);
+  return WriteScientific(out, d, decimalSeparator);
 }
 
 }  // namespace
@@ -167,10 +240,19 @@ char* WriteFloatText(Extended value, char decimalSeparator, char* out) {
     return out + 1;
   }
   if (value.IsNegative()) *out++ = '-';
-  const Decimal d = RoundToSignificant(BinaryOf(value));
-  // Fixed from 0.0001 (exponent -4) up to below 10^15 (exponent 14).
-  if (d.exponent >= -4 && d.exponent < kSignificantDigits) return WriteFixed(out, d, decimalSeparator);
-  return WriteScientific(out, d, decimalSeparator);
+  return WriteMagnitude(BinaryOf(value), decimalSeparator, out);
+}
+
+char* WriteDoubleText(double value, char decimalSeparator, char* out) {
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const std::uint64_t field = bits >> 52 & 0x7FF;
+  // Zeros, denormals, infinities: through the widening.
+  if (field - 1 >= 0x7FE) [[unlikely]] return WriteFloatText(Extended::FromDouble(value), decimalSeparator, out);
+  *out = '-';
+  out += bits >> 63;  // the '-' kept only for a negative value
+  // (2^52 + fraction) * 2^(field - 1075), the significand moved up to the top bit.
+  const BinaryNumber x{bits << 11 | std::uint64_t{1} << 63, static_cast<std::int64_t>(field) - 1075 - 11};
+  return WriteMagnitude(x, decimalSeparator, out);
 }
 
 }  // namespace runtime

@@ -18,4 +18,9 @@ inline constexpr int kFloatTextCapacity = 32;
 //   4.18666666666667e15 -> "4,18666666666667E15"; 1.256e-5 -> "1,256E-5"; 0.785 -> "0,785".
 char* WriteFloatText(Extended value, char decimalSeparator, char* out);
 
+// WriteFloatText of the exact widening of `value` (not NaN), without the
+// widening: a normal double's significand and exponent are read directly.
+// Ex (separator ','): 4.1866666666666667 -> "4,18666666666667".
+char* WriteDoubleText(double value, char decimalSeparator, char* out);
+
 }  // namespace runtime

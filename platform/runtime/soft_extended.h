@@ -80,9 +80,11 @@ constexpr RoundedBits RoundToFormat(U128 wide, std::int64_t exponent, bool stick
 // Whether `kept` rounds up to nearest, ties to even, with `rest` the bits
 // below it from the rounding bit down (no sticky part beyond them). Without a
 // branch: on real data it would go either way at random.
+// An odd `kept` rounds up from the half itself: one comparison with the half
+// less the last bit.
 constexpr std::uint64_t RoundsUp(std::uint64_t kept, std::uint64_t rest) {
   constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-  return static_cast<std::uint64_t>(rest > kHalf) | (static_cast<std::uint64_t>(rest == kHalf) & kept);
+  return static_cast<std::uint64_t>(rest > kHalf - (kept & 1));
 }
 
 }  // namespace detail
@@ -170,29 +172,62 @@ class SoftExtended {
     const std::uint64_t aField = a.BiasedExponent(), bField = b.BiasedExponent();
     if ((a.significand_ & b.significand_ & kIntegerBit) != 0 && aField - 1 < kInfinityExponent - 1 &&
         bField - 1 < kInfinityExponent - 1) {
-      const U128 product = Multiply(a.significand_, b.significand_);
-      // The product has 127 + top bits; with top clear it moves up one place.
-      // No branches on the bits themselves: they are as good as random.
-      const std::uint64_t top = product.hi >> 63;
-      const std::uint64_t normalise = top ^ 1;
-      std::uint64_t kept = product.hi << normalise | (product.lo >> 63 & normalise);
-      const std::uint64_t rest = product.lo << normalise;
-      // (aField - 16446) + (bField - 16446) + 63 + top is the kept bits' exponent; biased as a normal value.
-      std::uint64_t biased = aField + bField - kExponentBias + top;
-      kept += detail::RoundsUp(kept, rest);
-      const std::uint64_t carried = kept == 0;  // 0b111...1 + 1: one bit longer
-      kept |= carried << 63;
-      biased += carried;
+      const RoundedProduct p = RoundProductOfSignificands(a.significand_, b.significand_);
+      // (aField - 16446) + (bField - 16446) + 63 + exponentUp is the kept bits' exponent; biased as a normal value.
+      const std::uint64_t biased = aField + bField - kExponentBias + p.exponentUp;
       // Unsigned: a product below the normal range wraps round to a huge field.
       if (biased - 1 < kInfinityExponent - 1) {
-        return FromWords(((a.signAndExponent_ ^ b.signAndExponent_) & 0x8000) | biased, kept);
+        return FromWords(((a.signAndExponent_ ^ b.signAndExponent_) & 0x8000) | biased, p.significand);
       }
     }
     const SoftExtended general = MultiplyInGeneral(a, b);
     return FromWords(general.signAndExponent_, general.significand_);
   }
 
+  // ((factor * r) * r) ... * r with kCount products, each rounded, where the
+  // caller knows factor and r normal and every product inside the normal range
+  // (the sphere's powers of a double's radius): operator*'s common case without
+  // its checks, the exponent summed as a plain integer and the sign put on once.
+  template <int kCount>
+  static constexpr SoftExtended MultiplyByPower(SoftExtended factor, SoftExtended r) {
+    std::uint64_t significand = factor.significand_;
+    std::uint64_t biased = factor.BiasedExponent();
+    // Each product adds r's field less the bias, and its own exponentUp.
+    const std::uint64_t step = std::uint64_t{r.BiasedExponent()} - kExponentBias;
+#if defined(__GNUC__)
+#pragma GCC unroll 4
+#endif
+    for (int i = 0; i < kCount; ++i) {
+      const RoundedProduct p = RoundProductOfSignificands(significand, r.significand_);
+      significand = p.significand;
+      biased += step + p.exponentUp;
+    }
+    const std::uint64_t sign = (factor.signAndExponent_ ^ (kCount % 2 != 0 ? r.signAndExponent_ : 0)) & 0x8000;
+    return FromWords(sign | biased, significand);
+  }
+
  private:
+  // The product of two significands with their top bits set, rounded to 64
+  // bits: its top 64 bits rounded on the rest, and by how much the product's
+  // exponent exceeds the sum of the factors' (1 for a top bit at 127, 1 more
+  // for a carry out of the rounding).
+  struct RoundedProduct {
+    std::uint64_t significand;
+    std::uint64_t exponentUp;
+  };
+  static constexpr RoundedProduct RoundProductOfSignificands(std::uint64_t a, std::uint64_t b) {
+    const U128 product = Multiply(a, b);
+    // The product has 127 + top bits; with top clear it moves up one place.
+    // No branches on the bits themselves: they are as good as random.
+    const std::uint64_t top = product.hi >> 63;
+    const std::uint64_t normalise = top ^ 1;
+    std::uint64_t kept = product.hi << normalise | (product.lo >> 63 & normalise);
+    kept += detail::RoundsUp(kept, product.lo << normalise);
+    const std::uint64_t carried = kept == 0;  // 0b111...1 + 1: one bit longer
+    kept |= carried << 63;
+    return {kept, top + carried};
+  }
+
   // The value of these two words, kept in two integer registers: left alone,
   // the compiler joins the results of two paths in one vector register and
   // parts them again through memory, a few cycles on every operation.
@@ -281,24 +316,29 @@ class SoftExtended {
     bool overflow;
   };
   constexpr DoubleResult ToDouble() const {
-    const std::uint64_t sign = IsNegative() ? std::uint64_t{1} << 63 : 0;
-    // A normal extended value whose rounded 53 bits land among the normal doubles.
-    const std::int64_t doubleField = BiasedExponent() - kExponentBias + 1023;
-    if ((significand_ & kIntegerBit) != 0 && doubleField >= 1 && doubleField < 2046) {
-      std::uint64_t kept = significand_ >> 11;
-      kept += detail::RoundsUp(kept, significand_ << 53);  // 2^53 carries into the field below
-      return {std::bit_cast<double>(sign | ((static_cast<std::uint64_t>(doubleField - 1) << 52) + kept)), false};
+    // A normal extended value whose rounded 53 bits land among the normal
+    // doubles: double field 1 to 2045, one unsigned comparison.
+    const std::uint64_t doubleField = std::uint64_t{BiasedExponent()} - kExponentBias + 1023;
+    if ((significand_ & kIntegerBit) == 0 || doubleField - 1 >= 2045) [[unlikely]] {
+      return ToDoubleInGeneral(signAndExponent_, significand_);
     }
-    return ToDoubleInGeneral();
+    const std::uint64_t sign = signAndExponent_ >> 15 << 63;  // bit 15 alone
+    std::uint64_t kept = significand_ >> 11;
+    kept += detail::RoundsUp(kept, significand_ << 53);  // 2^53 carries into the field below
+    return {std::bit_cast<double>(sign | (((doubleField - 1) << 52) + kept)), false};
   }
 
  private:
   // ToDouble for zeros, infinities, denormals and results beyond the normal doubles.
-  [[gnu::noinline]] constexpr DoubleResult ToDoubleInGeneral() const {
-    const std::uint64_t sign = IsNegative() ? std::uint64_t{1} << 63 : 0;
-    if (IsInfinite()) return {std::bit_cast<double>(sign | 0x7FF0000000000000), false};
-    if (IsZero()) return {std::bit_cast<double>(sign), false};
-    const detail::RoundedBits r = detail::RoundToFormat({0, significand_}, LeastBitExponent(), false, detail::kDoubleFormat);
+  // The value's two words as arguments, so that the caller passes them in
+  // registers rather than the value's address in memory.
+  [[gnu::noinline]] static constexpr DoubleResult ToDoubleInGeneral(std::uint64_t signAndExponent,
+                                                                    std::uint64_t significand) {
+    const SoftExtended x = FromWords(signAndExponent, significand);
+    const std::uint64_t sign = x.IsNegative() ? std::uint64_t{1} << 63 : 0;
+    if (x.IsInfinite()) return {std::bit_cast<double>(sign | 0x7FF0000000000000), false};
+    if (x.IsZero()) return {std::bit_cast<double>(sign), false};
+    const detail::RoundedBits r = detail::RoundToFormat({0, significand}, x.LeastBitExponent(), false, detail::kDoubleFormat);
     if (r.overflow) return {std::bit_cast<double>(sign | 0x7FF0000000000000), true};
     constexpr std::uint64_t kHidden = std::uint64_t{1} << 52;
     if (r.significand < kHidden) return {std::bit_cast<double>(sign | r.significand), false};  // denormal or zero

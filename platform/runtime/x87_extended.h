@@ -63,6 +63,11 @@ class X87Extended {
 
   constexpr X87Extended operator-() const { return X87Extended(-value_); }
   friend constexpr X87Extended operator*(X87Extended a, X87Extended b) { return X87Extended(a.value_ * b.value_); }
+  template <int kCount>
+  static constexpr X87Extended MultiplyByPower(X87Extended factor, X87Extended r) {
+    for (int i = 0; i < kCount; ++i) factor = factor * r;
+    return factor;
+  }
   friend constexpr X87Extended operator/(X87Extended a, X87Extended b) { return X87Extended(a.value_ / b.value_); }
   friend constexpr X87Extended operator+(X87Extended a, X87Extended b) { return X87Extended(a.value_ + b.value_); }
   friend constexpr X87Extended operator-(X87Extended a, X87Extended b) { return X87Extended(a.value_ - b.value_); }

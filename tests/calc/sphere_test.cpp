@@ -4,6 +4,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -185,6 +187,31 @@ TEST(ComputeSphere, ProductsRoundInExtended) {
   Recorder rec;
   rec.Click("0,1", ',');
   EXPECT_EQ(rec.vars.Volume, testing_conversions::StoreDouble(stepwise));
+}
+
+// The formulas skip operator*'s checks for finite non-zero radii: the same
+// bits as the checked products, over the whole double range, denormals, zeros
+// of both signs and infinities included.
+TEST(ComputeSphere, FormulasMatchCheckedProducts) {
+  using runtime::Extended;
+  std::vector<double> radii = {0.0, -0.0, 1.0, -3.0, 0.1, 12.0, DBL_MAX, -DBL_MAX, DBL_MIN, DBL_TRUE_MIN,
+                               -DBL_TRUE_MIN, 1e-310, HUGE_VAL, -HUGE_VAL, 1e300, 1e-300};
+  std::mt19937_64 rng(7);
+  for (int i = 0; i < 200000; ++i) {
+    const std::uint64_t bits = rng();
+    double r;
+    std::memcpy(&r, &bits, sizeof r);
+    if (!std::isnan(r)) radii.push_back(r);
+  }
+  const auto same = [](Extended a, Extended b) {
+    return a.IsNegative() == b.IsNegative() && a.BiasedExponent() == b.BiasedExponent() &&
+           a.Significand() == b.Significand();
+  };
+  for (const double r : radii) {
+    const Extended x = Extended::FromDouble(r);
+    EXPECT_TRUE(same(calc::SphereVolume(r), calc::kVolumeFactor * x * x * x)) << r;
+    EXPECT_TRUE(same(calc::SphereSurface(r), calc::kSurfaceFactor * x * x)) << r;
+  }
 }
 
 }  // namespace

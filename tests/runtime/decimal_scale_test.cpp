@@ -1,4 +1,5 @@
 #include "platform/runtime/decimal_scale.h"
+#include "platform/runtime/power_of_five.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,35 @@ TEST(ScaledToInteger, EighteenDigitsAcrossPaths) {
       {"4.18666666666666666694e300", -283, 418666666666666667},
   };
   for (const Row& r : rows) EXPECT_EQ(runtime::ScaledToInteger(CLocaleStrtold(r.value), r.k), r.digits) << r.value;
+}
+
+}  // namespace
+
+namespace {
+
+// The printing's first guess at floor(log10 x) is that or one less, never
+// more: on every binary exponent of the range (significands 1, just below 2
+// and random), and on either side of every power of ten the range holds.
+TEST(DecimalExponentEstimate, AtMostOneBelowNeverAbove) {
+  using runtime::AtLeastPowerOfTen;
+  using runtime::BinaryNumber;
+  const auto check = [](BinaryNumber x) {
+    const std::int64_t guess = runtime::detail::DecimalExponentEstimate(x);
+    ASSERT_TRUE(AtLeastPowerOfTen(x, guess)) << x.significand << " * 2^" << x.exponent;
+    ASSERT_FALSE(AtLeastPowerOfTen(x, guess + 2)) << x.significand << " * 2^" << x.exponent;
+  };
+  std::mt19937_64 rng(19);
+  for (std::int64_t e = -16445 - 63; e <= 16383 - 63; ++e) {
+    check({std::uint64_t{1} << 63, e});
+    check({~std::uint64_t{0}, e});
+    check({rng() | std::uint64_t{1} << 63, e});
+  }
+  for (std::int64_t j = -4950; j <= 4931; ++j) {
+    const BinaryNumber power = runtime::BinaryOf(ScaleByPowerOfTen(Extended::FromInteger(1), j));
+    check(power);
+    if (power.significand != ~std::uint64_t{0}) check({power.significand + 1, power.exponent});
+    if (power.significand != std::uint64_t{1} << 63) check({power.significand - 1, power.exponent});
+  }
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
+#include <cstdint>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "c_locale_oracle.h"
 #include "platform/runtime/exceptions.h"
@@ -61,6 +64,24 @@ TEST(StoreDouble, BeyondTheDoubleRangeOverflows) {
       ADD_FAILURE() << "no overflow for " << testing::PrintToString(v);
     } catch (const runtime::EOverflow& e) {
       EXPECT_EQ(e.Message(), "Floating point overflow");
+    }
+  }
+}
+
+// The store into a variable: the same double as the optional one where it
+// fits, and the variable left as it was where the store overflows.
+TEST(StoreDouble, IntoAVariable) {
+  const Extended rows[] = {Extended(1.5), CLocaleStrtold("4.18666666666666666694"), NextDown(kOverflowStart),
+                           CLocaleStrtold("1e-400"), CLocaleStrtold("-2.5e-310"), Extended::Zero(true),
+                           Extended::Infinity(), kOverflowStart, -kOverflowStart, Extended::Max()};
+  for (const Extended v : rows) {
+    double variable = 7.0;
+    const std::optional<double> stored = runtime::TryStoreDouble(v);
+    EXPECT_EQ(runtime::TryStoreDouble(v, variable), stored.has_value()) << testing::PrintToString(v);
+    if (stored) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(variable), std::bit_cast<std::uint64_t>(*stored));
+    } else {
+      EXPECT_EQ(variable, 7.0);
     }
   }
 }

@@ -165,6 +165,32 @@ std::int64_t CheckProducts(std::uint64_t seed, std::int64_t n) {
   return m.count;
 }
 
+// The unchecked products of normals (the sphere's powers), on normal operands
+// whose products stay normal values a step inside the range (operator* meets
+// the edges above).
+std::int64_t CheckProductsOfNormals(std::uint64_t seed, std::int64_t n) {
+  EdgeOperands g(seed);
+  Mismatches m;
+  for (std::int64_t i = 0; i < n; ++i) {
+    const Extended a = g.WithExponent(g.Uniform(-16300, 16300), g.Coin());
+    const std::int64_t productExponent = g.Coin() ? g.Uniform(-16380, 16381) : g.Uniform(-3300, 3300);
+    const Extended b = g.WithExponent(productExponent - a.BinaryExponent(), g.Coin());
+    const std::uint16_t field = (a * b).BiasedExponent();
+    if (a.BiasedExponent() == 0 || b.BiasedExponent() == 0 || field < 2 || field > 0x7FFD) continue;
+    const Extended ours = Extended::MultiplyByPower<1>(a, b);
+    const Extended hardware = ExtendedOf(LongDoubleOf(a) * LongDoubleOf(b));
+    if (!Identical(ours, hardware)) m.Report(Show(a) + " * " + Show(b) + " = " + Show(ours) + ", x87 " + Show(hardware));
+    // And a * b * b, as the sphere's formulas multiply, where that stays normal too.
+    const std::uint16_t twice = (a * b * b).BiasedExponent();
+    if (twice < 2 || twice > 0x7FFD) continue;
+    const Extended power = Extended::MultiplyByPower<2>(a, b);
+    const Extended hardwarePower = ExtendedOf(LongDoubleOf(a) * LongDoubleOf(b) * LongDoubleOf(b));
+    if (!Identical(power, hardwarePower))
+      m.Report(Show(a) + " * " + Show(b) + "^2 = " + Show(power) + ", x87 " + Show(hardwarePower));
+  }
+  return m.count;
+}
+
 std::int64_t CheckQuotients(std::uint64_t seed, std::int64_t n) {
   EdgeOperands g(seed);
   Mismatches m;
@@ -315,7 +341,8 @@ struct Operation {
 };
 
 const Operation kOperations[] = {
-    {"products", CheckProducts, 1000},          {"quotients", CheckQuotients, 1000},
+    {"products", CheckProducts, 1000},          {"products of normals", CheckProductsOfNormals, 1000},
+    {"quotients", CheckQuotients, 1000},
     {"sums", CheckSums, 1000},                  {"digit steps", CheckDigitSteps, 1000},
     {"double stores", CheckDoubleStores, 1000}, {"integer roundings", CheckIntegerRoundings, 1000},
     {"scales by 10^k", CheckScales, 60},        {"comparisons and widening", CheckComparisonsAndWidening, 1000},

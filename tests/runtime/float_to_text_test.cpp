@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "c_locale_oracle.h"
 #include "tests/runtime/conversions_for_tests.h"
@@ -98,6 +99,31 @@ TEST(FloatToText, RandomDoublesAgainstGeneralFormat) {
     EXPECT_EQ(FloatToText(v, '.'), Reference(v)) << std::hexfloat << v;
   }
   EXPECT_GT(compared, 40000);
+}
+
+// A double printed directly reads as its exact widening printed, over all
+// kinds of doubles: random bit patterns (denormals, both signs), the edges of
+// the range and of the fixed notation.
+TEST(FloatToText, DoublesAsTheirWidening) {
+  std::vector<double> values = {0.0,  -0.0,    1.0,     -1.0,     0.0001,   0.00009999999999999999, 1e15,
+                                1e15 - 1, 999999999999999.9, DBL_MAX, -DBL_MAX, DBL_MIN, DBL_TRUE_MIN,
+                                -DBL_TRUE_MIN, HUGE_VAL, -HUGE_VAL, 4.1866666666666667, 12.56};
+  std::mt19937_64 rng(16);
+  for (int i = 0; i < 200000; ++i) {
+    const std::uint64_t bits = rng();
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    if (!std::isnan(v)) values.push_back(v);
+  }
+  for (const double v : values) {
+    for (const char separator : {',', '.'}) {
+      char direct[runtime::kFloatTextCapacity];
+      char widened[runtime::kFloatTextCapacity];
+      const std::string got(direct, runtime::WriteDoubleText(v, separator, direct));
+      const std::string want(widened, runtime::WriteFloatText(Extended::FromDouble(v), separator, widened));
+      ASSERT_EQ(got, want) << std::hexfloat << v;
+    }
+  }
 }
 
 }  // namespace
