@@ -4,11 +4,16 @@
 #include <QFontMetrics>
 #include <QList>
 #include <QStringList>
+#include <QThread>
 
 #include <fontconfig/fontconfig.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string_view>
 #include <tuple>
 #include <utility>
@@ -111,6 +116,49 @@ bool CoversAll(const QFont& font, const std::vector<DesignedText>& texts) {
   return true;
 }
 
+// An upright face of regular weight (the designed font has no style): neither
+// italic nor oblique, which the database tells apart, nor bold or light.
+bool UprightRegular(const QString& family, const QString& style) {
+  const QFont face = QFontDatabase::font(family, style, 12);
+  return face.style() == QFont::StyleNormal && face.weight() == QFont::Normal;
+}
+
+// Gives the pages the ended thread's memory pool freed back to the system
+// (the C library keeps them for that thread's successors otherwise).
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
+// A family to measure: its upright faces of regular weight, and whether it is the designed font.
+struct Candidate {
+  QString family;
+  QStringList styles;
+  bool designed = false;
+};
+
+// Measures the candidates' faces that have every character of the texts, in
+// order, up to the designed font if it has one. On a thread of its own: the
+// toolkit keeps every font it opened for a thread until that thread ends, so
+// the faces measured and not chosen are closed again instead of staying in memory.
+std::vector<MeasuredFace> MeasureAndRelease(const std::vector<Candidate>& candidates, int pixelSize,
+                                            const std::vector<DesignedText>& texts) {
+  std::vector<MeasuredFace> faces;
+  const auto measure = [&] {
+    for (const Candidate& c : candidates) {
+      for (const QString& style : c.styles)
+        if (CoversAll(FaceAt(c.family, style, pixelSize), texts)) faces.push_back(Measure(c.family, style, pixelSize, texts));
+      if (c.designed && !faces.empty()) break;  // the designed font itself
+    }
+  };
+  std::unique_ptr<QThread> thread(QThread::create(measure));
+  thread->start();
+  thread->wait();
+  ReturnFreedMemory();
+  return faces;
+}
+
 }  // namespace
 
 std::size_t BestStandIn(const std::vector<MeasuredFace>& faces, int designedTextHeight) {
@@ -126,23 +174,20 @@ std::size_t BestStandIn(const std::vector<MeasuredFace>& faces, int designedText
 QFont StandInFont(const QString& family, int pixelSize, int designedTextHeight,
                   const std::vector<DesignedText>& texts) {
   const QStringList installed = QFontDatabase::families();
-  std::vector<MeasuredFace> faces;
   // The configuration's own choices first, then every other sans-serif face installed.
-  QStringList candidates = ConfiguredFamilies(family);
+  QStringList families = ConfiguredFamilies(family);
   for (const QString& f : InstalledSansFamilies(texts))
-    if (!candidates.contains(f, Qt::CaseInsensitive)) candidates << f;
-  for (const QString& candidate : candidates) {
-    if (!installed.contains(candidate) || QFontDatabase::isFixedPitch(candidate)) continue;
-    const bool designed = candidate.compare(family, Qt::CaseInsensitive) == 0;
-    if (!designed && !IsSansSerif(candidate)) continue;
-    for (const QString& style : QFontDatabase::styles(candidate)) {
-      // Upright faces of regular weight only: the designed font has no style.
-      if (QFontDatabase::italic(candidate, style) || QFontDatabase::weight(candidate, style) != QFont::Normal) continue;
-      if (!CoversAll(FaceAt(candidate, style, pixelSize), texts)) continue;
-      faces.push_back(Measure(candidate, style, pixelSize, texts));
-    }
-    if (designed && !faces.empty()) break;  // the designed font itself
+    if (!families.contains(f, Qt::CaseInsensitive)) families << f;
+  std::vector<Candidate> candidates;
+  for (const QString& f : families) {
+    if (!installed.contains(f) || QFontDatabase::isFixedPitch(f)) continue;
+    const bool designed = f.compare(family, Qt::CaseInsensitive) == 0;
+    if (!designed && !IsSansSerif(f)) continue;
+    Candidate& c = candidates.emplace_back(Candidate{f, {}, designed});
+    for (const QString& style : QFontDatabase::styles(f))
+      if (UprightRegular(f, style)) c.styles << style;
   }
+  const std::vector<MeasuredFace> faces = MeasureAndRelease(candidates, pixelSize, texts);
   if (faces.empty()) {
     QFont font(family);
     font.setPixelSize(pixelSize);
