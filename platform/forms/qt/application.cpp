@@ -19,6 +19,7 @@
 #include "platform/forms/qt/modal.h"
 #include "platform/forms/qt/classic_style.h"
 #include "platform/forms/qt/desktop.h"
+#include "platform/forms/qt/font_choice.h"
 #include "platform/forms/qt/message_box.h"
 #include "platform/runtime/application_title.h"
 #include "platform/runtime/charset.h"
@@ -135,9 +136,11 @@ void ScaleBoxFonts(double factor) {
   }
 }
 
-// Settles density and window system with the desktop before the toolkit starts.
+// Settles density and window system with the desktop before the toolkit
+// starts, and has the font configuration read meanwhile.
 int& PrepareToolkit(int& argc) {
   PrepareDesktop();
+  StartReadingFontConfiguration();
   return argc;
 }
 }  // namespace
@@ -147,6 +150,7 @@ TApplication::TApplication(int& argc, char** argv)
       title_(ToQString(runtime::ApplicationTitle())),
       icon_(LoadIcon("MAINICON")),
       decimalSeparator_(runtime::UserDecimalSeparator()) {
+  FinishReadingFontConfiguration();
   Application = this;
   setQuitOnLastWindowClosed(false);  // only closing the main form ends the program
   setApplicationDisplayName(QString());

@@ -14,7 +14,10 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -138,28 +141,62 @@ struct Candidate {
   bool designed = false;
 };
 
+// The families to measure, in order: the configuration's own choices for
+// `family` first, then every other sans-serif family installed.
+std::vector<Candidate> Candidates(const QString& family, const std::vector<DesignedText>& texts) {
+  QStringList families = ConfiguredFamilies(family);
+  for (const QString& f : InstalledSansFamilies(texts))
+    if (!families.contains(f, Qt::CaseInsensitive)) families << f;
+  const QStringList installed = QFontDatabase::families();
+  std::vector<Candidate> candidates;
+  for (const QString& f : families) {
+    if (!installed.contains(f) || QFontDatabase::isFixedPitch(f)) continue;
+    const bool designed = f.compare(family, Qt::CaseInsensitive) == 0;
+    if (!designed && !IsSansSerif(f)) continue;
+    Candidate& c = candidates.emplace_back(Candidate{f, {}, designed});
+    for (const QString& style : QFontDatabase::styles(f))
+      if (UprightRegular(f, style)) c.styles << style;
+  }
+  return candidates;
+}
+
 // Measures the candidates' faces that have every character of the texts, in
-// order, up to the designed font if it has one. On a thread of its own: the
-// toolkit keeps every font it opened for a thread until that thread ends, so
-// the faces measured and not chosen are closed again instead of staying in memory.
-std::vector<MeasuredFace> MeasureAndRelease(const std::vector<Candidate>& candidates, int pixelSize,
+// order, up to the designed font if it has one.
+std::vector<MeasuredFace> MeasureCandidates(const std::vector<Candidate>& candidates, int pixelSize,
                                             const std::vector<DesignedText>& texts) {
   std::vector<MeasuredFace> faces;
-  const auto measure = [&] {
-    for (const Candidate& c : candidates) {
-      for (const QString& style : c.styles)
-        if (CoversAll(FaceAt(c.family, style, pixelSize), texts)) faces.push_back(Measure(c.family, style, pixelSize, texts));
-      if (c.designed && !faces.empty()) break;  // the designed font itself
-    }
-  };
-  std::unique_ptr<QThread> thread(QThread::create(measure));
-  thread->start();
-  thread->wait();
-  ReturnFreedMemory();
+  for (const Candidate& c : candidates) {
+    for (const QString& style : c.styles)
+      if (CoversAll(FaceAt(c.family, style, pixelSize), texts)) faces.push_back(Measure(c.family, style, pixelSize, texts));
+    if (c.designed && !faces.empty()) break;  // the designed font itself
+  }
   return faces;
 }
 
 }  // namespace
+
+namespace {
+// The thread reading the font configuration, joined at the latest when the program ends.
+struct ConfigurationReader {
+  std::thread thread;
+  ~ConfigurationReader() {
+    if (thread.joinable()) thread.join();
+  }
+};
+ConfigurationReader configurationReader;
+}  // namespace
+
+void StartReadingFontConfiguration() {
+  if (configurationReader.thread.joinable()) return;
+  try {
+    configurationReader.thread = std::thread([] { FcInit(); });
+  } catch (const std::system_error&) {  // no thread: the toolkit reads it when it needs it
+  }
+}
+
+void FinishReadingFontConfiguration() {
+  if (configurationReader.thread.joinable()) configurationReader.thread.join();
+}
 
 std::size_t BestStandIn(const std::vector<MeasuredFace>& faces, int designedTextHeight) {
   std::size_t best = 0;
@@ -171,30 +208,40 @@ std::size_t BestStandIn(const std::vector<MeasuredFace>& faces, int designedText
   return best;
 }
 
-QFont StandInFont(const QString& family, int pixelSize, int designedTextHeight,
-                  const std::vector<DesignedText>& texts) {
-  const QStringList installed = QFontDatabase::families();
-  // The configuration's own choices first, then every other sans-serif face installed.
-  QStringList families = ConfiguredFamilies(family);
-  for (const QString& f : InstalledSansFamilies(texts))
-    if (!families.contains(f, Qt::CaseInsensitive)) families << f;
-  std::vector<Candidate> candidates;
-  for (const QString& f : families) {
-    if (!installed.contains(f) || QFontDatabase::isFixedPitch(f)) continue;
-    const bool designed = f.compare(family, Qt::CaseInsensitive) == 0;
-    if (!designed && !IsSansSerif(f)) continue;
-    Candidate& c = candidates.emplace_back(Candidate{f, {}, designed});
-    for (const QString& style : QFontDatabase::styles(f))
-      if (UprightRegular(f, style)) c.styles << style;
+StandInChoice::StandInChoice(const QString& family, int pixelSize, int designedTextHeight,
+                             const std::vector<DesignedText>& texts)
+    : family_(family), pixelSize_(pixelSize) {
+  // Copies for the thread: the caller's may be gone before the choice is made.
+  choose_ = [this, designedTextHeight, texts] {
+    const std::vector<MeasuredFace> faces = MeasureCandidates(Candidates(family_, texts), pixelSize_, texts);
+    if (!faces.empty()) best_ = faces[BestStandIn(faces, designedTextHeight)];
+  };
+  thread_.reset(QThread::create([this] { std::exchange(choose_, nullptr)(); }));
+  thread_->start();
+}
+
+StandInChoice::~StandInChoice() {
+  if (thread_) thread_->wait();
+}
+
+QFont StandInChoice::Font() {
+  if (thread_) {
+    thread_->wait();
+    thread_.reset();
+    ReturnFreedMemory();
   }
-  const std::vector<MeasuredFace> faces = MeasureAndRelease(candidates, pixelSize, texts);
-  if (faces.empty()) {
-    QFont font(family);
-    font.setPixelSize(pixelSize);
+  if (choose_) std::exchange(choose_, nullptr)();  // no thread could be started: chosen here
+  if (!best_) {
+    QFont font(family_);
+    font.setPixelSize(pixelSize_);
     return font;
   }
-  const MeasuredFace& best = faces[BestStandIn(faces, designedTextHeight)];
-  return FaceAt(best.family, best.style, pixelSize);
+  return FaceAt(best_->family, best_->style, pixelSize_);
+}
+
+QFont StandInFont(const QString& family, int pixelSize, int designedTextHeight,
+                  const std::vector<DesignedText>& texts) {
+  return StandInChoice(family, pixelSize, designedTextHeight, texts).Font();
 }
 
 }  // namespace forms
