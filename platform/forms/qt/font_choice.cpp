@@ -11,7 +11,9 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -103,12 +105,12 @@ QFont FaceAt(const QString& family, const QString& style, int pixelSize) {
   return font;
 }
 
-MeasuredFace Measure(const QString& family, const QString& style, int pixelSize,
-                     const std::vector<DesignedText>& texts) {
-  const QFontMetrics metrics(FaceAt(family, style, pixelSize));
-  MeasuredFace face{family, style, metrics.height(), 0};
-  for (const DesignedText& t : texts) face.widthError += std::llabs(metrics.horizontalAdvance(t.text) - t.width);
-  return face;
+// The summed width error of the texts in `font`.
+long long WidthError(const QFont& font, const std::vector<DesignedText>& texts) {
+  const QFontMetrics metrics(font);
+  long long error = 0;
+  for (const DesignedText& t : texts) error += std::llabs(metrics.horizontalAdvance(t.text) - t.width);
+  return error;
 }
 
 bool CoversAll(const QFont& font, const std::vector<DesignedText>& texts) {
@@ -160,16 +162,25 @@ std::vector<Candidate> Candidates(const QString& family, const std::vector<Desig
   return candidates;
 }
 
-// Measures the candidates' faces that have every character of the texts, in
-// order, up to the designed font if it has one.
+// The candidates' faces that have every character of the texts, in order, up
+// to the designed font if it has one, measured as far as the choice needs:
+// every face's text height, and the widths of those of the height nearest to
+// the designed one only (the height decides before the widths).
 std::vector<MeasuredFace> MeasureCandidates(const std::vector<Candidate>& candidates, int pixelSize,
-                                            const std::vector<DesignedText>& texts) {
+                                            int designedTextHeight, const std::vector<DesignedText>& texts) {
   std::vector<MeasuredFace> faces;
   for (const Candidate& c : candidates) {
-    for (const QString& style : c.styles)
-      if (CoversAll(FaceAt(c.family, style, pixelSize), texts)) faces.push_back(Measure(c.family, style, pixelSize, texts));
+    for (const QString& style : c.styles) {
+      const QFont font = FaceAt(c.family, style, pixelSize);
+      if (CoversAll(font, texts)) faces.push_back({c.family, style, QFontMetrics(font).height(), 0});
+    }
     if (c.designed && !faces.empty()) break;  // the designed font itself
   }
+  const auto distance = [&](const MeasuredFace& f) { return std::abs(f.textHeight - designedTextHeight); };
+  int nearest = std::numeric_limits<int>::max();
+  for (const MeasuredFace& f : faces) nearest = std::min(nearest, distance(f));
+  std::erase_if(faces, [&](const MeasuredFace& f) { return distance(f) != nearest; });
+  for (MeasuredFace& f : faces) f.widthError = WidthError(FaceAt(f.family, f.style, pixelSize), texts);
   return faces;
 }
 
@@ -213,7 +224,8 @@ StandInChoice::StandInChoice(const QString& family, int pixelSize, int designedT
     : family_(family), pixelSize_(pixelSize) {
   // Copies for the thread: the caller's may be gone before the choice is made.
   choose_ = [this, designedTextHeight, texts] {
-    const std::vector<MeasuredFace> faces = MeasureCandidates(Candidates(family_, texts), pixelSize_, texts);
+    const std::vector<MeasuredFace> faces =
+        MeasureCandidates(Candidates(family_, texts), pixelSize_, designedTextHeight, texts);
     if (!faces.empty()) best_ = faces[BestStandIn(faces, designedTextHeight)];
   };
   thread_.reset(QThread::create([this] { std::exchange(choose_, nullptr)(); }));
