@@ -68,10 +68,10 @@ bool IsSansSerif(const QString& family) {
   return sans;
 }
 
-// Every installed proportional sans-serif family with all the characters of
-// `texts`, in the configuration's order. Listed from the font configuration's
-// index, without opening a font.
-QStringList InstalledSansFamilies(const std::vector<DesignedText>& texts) {
+// Every installed proportional family with all the characters of `texts`, in
+// the configuration's order. Listed from the font configuration's index,
+// without opening a font.
+QStringList InstalledFamilies(const std::vector<DesignedText>& texts) {
   QStringList families;
   FcPattern* pattern = FcPatternCreate();
   FcCharSet* characters = FcCharSetCreate();
@@ -87,7 +87,7 @@ QStringList InstalledSansFamilies(const std::vector<DesignedText>& texts) {
         FcChar8* value = nullptr;
         if (spacing >= FC_MONO || FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &value) != FcResultMatch) continue;
         const QString f = QString::fromUtf8(reinterpret_cast<const char*>(value));
-        if (!families.contains(f, Qt::CaseInsensitive) && IsSansSerif(f)) families << f;
+        if (!families.contains(f, Qt::CaseInsensitive)) families << f;
       }
       FcFontSetDestroy(fonts);
     }
@@ -144,17 +144,20 @@ struct Candidate {
 };
 
 // The families to measure, in order: the configuration's own choices for
-// `family` first, then every other sans-serif family installed.
+// `family` first, then every other sans-serif family installed. (Classifying a
+// family costs as much as opening a font: only those that could be measured are.)
 std::vector<Candidate> Candidates(const QString& family, const std::vector<DesignedText>& texts) {
   QStringList families = ConfiguredFamilies(family);
-  for (const QString& f : InstalledSansFamilies(texts))
+  const qsizetype configured = families.size();
+  for (const QString& f : InstalledFamilies(texts))
     if (!families.contains(f, Qt::CaseInsensitive)) families << f;
   const QStringList installed = QFontDatabase::families();
   std::vector<Candidate> candidates;
-  for (const QString& f : families) {
+  for (qsizetype i = 0; i < families.size(); ++i) {
+    const QString& f = families[i];
     if (!installed.contains(f) || QFontDatabase::isFixedPitch(f)) continue;
     const bool designed = f.compare(family, Qt::CaseInsensitive) == 0;
-    if (!designed && !IsSansSerif(f)) continue;
+    if ((!designed || i >= configured) && !IsSansSerif(f)) continue;
     Candidate& c = candidates.emplace_back(Candidate{f, {}, designed});
     for (const QString& style : QFontDatabase::styles(f))
       if (UprightRegular(f, style)) c.styles << style;
