@@ -231,21 +231,32 @@ StandInChoice::StandInChoice(const QString& family, int pixelSize, int designedT
         MeasureCandidates(Candidates(family_, texts), pixelSize_, designedTextHeight, texts);
     if (!faces.empty()) best_ = faces[BestStandIn(faces, designedTextHeight)];
   };
-  thread_.reset(QThread::create([this] { std::exchange(choose_, nullptr)(); }));
+  // The choice is announced as soon as it is made: the faces are closed after
+  // that, while the caller lays out the form.
+  thread_.reset(QThread::create([this] {
+    std::exchange(choose_, nullptr)();
+    const std::lock_guard<std::mutex> lock(mutex_);
+    chosen_ = true;
+    announce_.notify_all();
+  }));
   thread_->start();
+  if (!thread_->isRunning() && !thread_->isFinished()) thread_.reset();  // no thread: chosen in Font()
 }
 
 StandInChoice::~StandInChoice() {
-  if (thread_) thread_->wait();
+  if (!thread_) return;
+  thread_->wait();
+  thread_.reset();
+  ReturnFreedMemory();
 }
 
 QFont StandInChoice::Font() {
   if (thread_) {
-    thread_->wait();
-    thread_.reset();
-    ReturnFreedMemory();
+    std::unique_lock<std::mutex> lock(mutex_);
+    announce_.wait(lock, [this] { return chosen_; });
+  } else if (choose_) {
+    std::exchange(choose_, nullptr)();
   }
-  if (choose_) std::exchange(choose_, nullptr)();  // no thread could be started: chosen here
   if (!best_) {
     QFont font(family_);
     font.setPixelSize(pixelSize_);

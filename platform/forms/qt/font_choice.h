@@ -12,9 +12,11 @@
 #include <QFont>
 #include <QString>
 
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -52,7 +54,8 @@ void FinishReadingFontConfiguration();
 // The stand-in for a designed font (see StandInFont), chosen on a thread of
 // its own while the caller goes on: Font() waits for the choice. The faces
 // measured are opened on that thread only, and the toolkit closes them all
-// when it ends, so that those not chosen take no memory afterwards.
+// when it ends; the destructor waits for that and gives their memory back,
+// so that the faces not chosen take none afterwards.
 class StandInChoice {
  public:
   StandInChoice(const QString& family, int pixelSize, int designedTextHeight, const std::vector<DesignedText>& texts);
@@ -69,6 +72,9 @@ class StandInChoice {
   int pixelSize_;
   std::function<void()> choose_;  // the choice still to make
   std::optional<MeasuredFace> best_;
+  std::mutex mutex_;
+  std::condition_variable announce_;
+  bool chosen_ = false;  // by the thread (under mutex_)
   std::unique_ptr<QThread> thread_;
 };
 

@@ -159,7 +159,6 @@ void Build(TForm& form, const std::string& name, const FormSettings& s, const st
   // The user's own scale factor counts as density, once.
   const int dpi = static_cast<int>(std::lround(form.logicalDpiY() * UserScaleFactor()));
   QFont font = MakeFont(s, fontChoice.get(), dpi);
-  fontChoice.reset();
   ShrinkToScreen(font, s, form);
   form.setFont(font);
   const int textHeight = QFontMetrics(font).height();
@@ -182,6 +181,7 @@ void Build(TForm& form, const std::string& name, const FormSettings& s, const st
 
   form.setFixedSize(Scaled(s.clientWidth, textHeight, s.textHeight), Scaled(s.clientHeight, textHeight, s.textHeight));
   form.move(s.left, s.top);  // the position on the screen is not scaled
+  fontChoice.reset();  // the faces measured are closed by now: their memory goes back
 }
 
 // The checks see the published names only.
