@@ -6,6 +6,9 @@
 #include <QWidget>
 
 #include <xcb/xcb.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <charconv>
 #include <cstddef>
@@ -136,9 +139,19 @@ void ScaleBoxFonts(double factor) {
   }
 }
 
+// One memory pool for every thread: what a thread of ours frees (the fonts
+// measured for a stand-in) serves the window's own allocations afterwards,
+// instead of staying resident in a pool of that thread's.
+void ShareOneMemoryPool() {
+#ifdef __GLIBC__
+  mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
 // Settles density and window system with the desktop before the toolkit
 // starts, and has the font configuration read meanwhile.
 int& PrepareToolkit(int& argc) {
+  ShareOneMemoryPool();
   PrepareDesktop();
   StartReadingFontConfiguration();
   return argc;

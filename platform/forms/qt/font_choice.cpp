@@ -7,9 +7,6 @@
 #include <QThread>
 
 #include <fontconfig/fontconfig.h>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -128,14 +125,6 @@ bool UprightRegular(const QString& family, const QString& style) {
   return face.style() == QFont::StyleNormal && face.weight() == QFont::Normal;
 }
 
-// Gives the pages the ended thread's memory pool freed back to the system
-// (the C library keeps them for that thread's successors otherwise).
-void ReturnFreedMemory() {
-#ifdef __GLIBC__
-  malloc_trim(0);
-#endif
-}
-
 // A family to measure: its upright faces of regular weight, and whether it is the designed font.
 struct Candidate {
   QString family;
@@ -246,8 +235,6 @@ StandInChoice::StandInChoice(const QString& family, int pixelSize, int designedT
 StandInChoice::~StandInChoice() {
   if (!thread_) return;
   thread_->wait();
-  thread_.reset();
-  ReturnFreedMemory();
 }
 
 QFont StandInChoice::Font() {

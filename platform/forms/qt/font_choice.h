@@ -54,8 +54,8 @@ void FinishReadingFontConfiguration();
 // The stand-in for a designed font (see StandInFont), chosen on a thread of
 // its own while the caller goes on: Font() waits for the choice. The faces
 // measured are opened on that thread only, and the toolkit closes them all
-// when it ends; the destructor waits for that and gives their memory back,
-// so that the faces not chosen take none afterwards.
+// when it ends (the destructor waits for that), so that the faces not chosen
+// take no memory afterwards.
 class StandInChoice {
  public:
   StandInChoice(const QString& family, int pixelSize, int designedTextHeight, const std::vector<DesignedText>& texts);

@@ -181,7 +181,7 @@ void Build(TForm& form, const std::string& name, const FormSettings& s, const st
 
   form.setFixedSize(Scaled(s.clientWidth, textHeight, s.textHeight), Scaled(s.clientHeight, textHeight, s.textHeight));
   form.move(s.left, s.top);  // the position on the screen is not scaled
-  fontChoice.reset();  // the faces measured are closed by now: their memory goes back
+  fontChoice.reset();  // the faces measured are closed by now
 }
 
 // The checks see the published names only.
