@@ -31,4 +31,4 @@ pm=$(cut -d' ' -f2 "$work/program" | median); bm=$(cut -d' ' -f2 "$work/baseline
 printf '%-10s %12s %12s\n' "" "time ms" "memory kB"
 printf '%-10s %12s %12s\n' koule "$pt" "$pm" baseline "$bt" "$bm"
 awk -v pt="$pt" -v bt="$bt" -v pm="$pm" -v bm="$bm" \
-  'BEGIN { printf "%-10s %12.3f %12.3f   (goal: 1.15, 1.10)\n", "ratio", pt / bt, pm / bm }'
+  'BEGIN { printf "%-10s %12.3f %12.3f   (goal: 1.10, 1.05)\n", "ratio", pt / bt, pm / bm }'

@@ -1,7 +1,7 @@
 # Font sets as common Debian desktops have them, for the tests. Source it,
 # then: font_set_files NAME  prints the files of set NAME.
 #   dejavu      fonts-dejavu-core only (every Debian desktop)
-#   dejavu-all  with fonts-dejavu-extra (its condensed faces)
+#   dejavu-all  with fonts-dejavu-extra (its condensed and oblique faces)
 #   liberation  with fonts-liberation2 (pulled in by office suites and browsers)
 #   noto        with fonts-noto-core
 #   freefont    with fonts-freefont-ttf
@@ -14,7 +14,7 @@ font_set_files() {
   local core="$t/dejavu/DejaVuSans.ttf $t/dejavu/DejaVuSans-Bold.ttf $t/dejavu/DejaVuSerif.ttf $t/dejavu/DejaVuSansMono.ttf"
   case "$1" in
     dejavu) echo "$core" ;;
-    dejavu-all) echo "$core $t/dejavu/DejaVuSansCondensed.ttf $t/dejavu/DejaVuSansCondensed-Bold.ttf $t/dejavu/DejaVuSans-ExtraLight.ttf" ;;
+    dejavu-all) echo "$core $t/dejavu/DejaVuSansCondensed.ttf $t/dejavu/DejaVuSansCondensed-Bold.ttf $t/dejavu/DejaVuSans-ExtraLight.ttf $t/dejavu/DejaVuSans-Oblique.ttf $t/dejavu/DejaVuSansCondensed-Oblique.ttf" ;;
     liberation) echo "$core $t/liberation2/LiberationSans-Regular.ttf $t/liberation2/LiberationSans-Bold.ttf $t/liberation2/LiberationSerif-Regular.ttf" ;;
     noto) echo "$core $t/noto/NotoSans-Regular.ttf $t/noto/NotoSans-Bold.ttf $t/noto/NotoSerif-Regular.ttf" ;;
     freefont) echo "$core $t/freefont/FreeSans.ttf $t/freefont/FreeSansBold.ttf $t/freefont/FreeSerif.ttf" ;;

@@ -46,4 +46,28 @@ TEST(StandInFont, MeasuredAmongTheInstalledFaces) {
   EXPECT_EQ(font.pixelSize(), 11);
 }
 
+// The private font set adds fonts-dejavu-extra: condensed, oblique and light faces.
+TEST(StandInFontAmongExtraFaces, UprightFacesOfRegularWeightOnly) {
+  struct Row {
+    int pixelSize;
+    int designedTextHeight;
+    int designedWidth;
+    const char* expectedStyle;
+  };
+  const Row rows[] = {
+      {11, 13, 178, "Condensed"},  // the condensed face, closer in width than the oblique condensed one
+      {8, 9, 178, "Book"},         // the oblique face measures the same as the upright one and comes first
+      {8, 9, 120, "Condensed"},
+  };
+  for (const Row& r : rows) {
+    const QFont font = forms::StandInFont("MS Sans Serif", r.pixelSize, r.designedTextHeight,
+                                          {{"Zadejte poloměr koule v centimetrech", r.designedWidth}});
+    const QFontInfo info(font);
+    EXPECT_EQ(info.family().toStdString(), "DejaVu Sans") << r.pixelSize;
+    EXPECT_EQ(info.styleName().toStdString(), r.expectedStyle) << r.pixelSize << " px, " << r.designedWidth;
+    EXPECT_EQ(info.style(), QFont::StyleNormal) << r.pixelSize;
+    EXPECT_EQ(info.weight(), QFont::Normal) << r.pixelSize;
+  }
+}
+
 }  // namespace

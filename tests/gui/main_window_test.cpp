@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
@@ -41,6 +42,12 @@ TEST_F(MainWindow, LoadedFromItsDescription) {
   EXPECT_TRUE(Form1->windowFlags() & Qt::FramelessWindowHint);
   EXPECT_EQ(Form1->windowTitle(), kTitle);  // the taskbar entry shows the application title
   EXPECT_FALSE(Form1->windowIcon().isNull());
+  // The icon is the embedded 32-pixel picture: a sphere, transparent around it.
+  const QImage icon = Form1->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(icon.size(), QSize(32, 32));
+  EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0);
+  EXPECT_EQ(qAlpha(icon.pixel(16, 16)), 255);
+  EXPECT_EQ(icon.pixel(0, 31), icon.pixel(31, 0));
 
   EXPECT_EQ(Form1->Label1->text(), "Zadejte poloměr koule v centimetrech");
   EXPECT_EQ(Form1->Button1->text(), "Vypočti");

@@ -6,13 +6,23 @@
 #include <QWidget>
 
 #include <xcb/xcb.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
+#include <charconv>
+#include <cstddef>
 #include <new>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "platform/forms/embedded.h"
 #include "platform/forms/qt/modal.h"
 #include "platform/forms/qt/classic_style.h"
 #include "platform/forms/qt/desktop.h"
+#include "platform/forms/qt/font_choice.h"
 #include "platform/forms/qt/message_box.h"
 #include "platform/runtime/application_title.h"
 #include "platform/runtime/charset.h"
@@ -35,14 +45,51 @@ runtime::Cp1250String Visible(runtime::Cp1250String text) {
   return text;
 }
 
-// The embedded icon is an XPM picture. Naming the format spares the image
-// reader from loading every image plugin to guess it, which costs start-up time.
+// The rows of an XPM picture: its quoted strings, in order. The picture's
+// strings hold no quote or escape of their own.
+std::vector<std::string> XpmRows(std::string_view xpm) {
+  std::vector<std::string> rows;
+  for (std::size_t open = xpm.find('"'); open != std::string_view::npos; open = xpm.find('"', open + 1)) {
+    const std::size_t close = xpm.find('"', open + 1);
+    if (close == std::string_view::npos) break;
+    rows.emplace_back(xpm.substr(open + 1, close - open - 1));
+    open = close;
+  }
+  return rows;
+}
+
+// Whether `rows` hold as many rows as their first one announces: the toolkit's
+// array reader reads that many without looking at the array's end.
+bool CompleteXpm(const std::vector<std::string>& rows) {
+  if (rows.empty()) return false;
+  // "width height colours characters-per-pixel", each a small positive number.
+  std::size_t values[4] = {};
+  const char* at = rows[0].data();
+  const char* const end = rows[0].data() + rows[0].size();
+  for (std::size_t& value : values) {
+    while (at != end && *at == ' ') ++at;
+    const auto [next, error] = std::from_chars(at, end, value);
+    if (error != std::errc() || value == 0 || value > 4096) return false;
+    at = next;
+  }
+  const auto [width, height, colours, charsPerPixel] = values;
+  if (rows.size() - 1 < colours + height) return false;
+  for (std::size_t y = 0; y < height; ++y)
+    if (rows[1 + colours + y].size() < width * charsPerPixel) return false;
+  return true;
+}
+
+// The embedded icon is an XPM picture, read as the array of its rows: the
+// toolkit's image reader would look through every image plugin installed
+// (and load some) even when told the format, which costs start-up time.
 QIcon LoadIcon(const char* name) {
   const auto bytes = FindEmbedded(name);
   if (!bytes) return QIcon();
-  QImage image;
-  image.loadFromData(reinterpret_cast<const uchar*>(bytes->data()), static_cast<int>(bytes->size()), "xpm");
-  return QIcon(QPixmap::fromImage(image));
+  const std::vector<std::string> rows = XpmRows(*bytes);
+  if (!CompleteXpm(rows)) return QIcon();
+  std::vector<const char*> array;
+  for (const std::string& row : rows) array.push_back(row.c_str());
+  return QIcon(QPixmap::fromImage(QImage(array.data())));
 }
 }  // namespace
 
@@ -92,9 +139,21 @@ void ScaleBoxFonts(double factor) {
   }
 }
 
-// Settles density and window system with the desktop before the toolkit starts.
+// One memory pool for every thread: what a thread of ours frees (the fonts
+// measured for a stand-in) serves the window's own allocations afterwards,
+// instead of staying resident in a pool of that thread's.
+void ShareOneMemoryPool() {
+#ifdef __GLIBC__
+  mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
+// Settles density and window system with the desktop before the toolkit
+// starts, and has the font configuration read meanwhile.
 int& PrepareToolkit(int& argc) {
+  ShareOneMemoryPool();
   PrepareDesktop();
+  StartReadingFontConfiguration();
   return argc;
 }
 }  // namespace
@@ -104,6 +163,7 @@ TApplication::TApplication(int& argc, char** argv)
       title_(ToQString(runtime::ApplicationTitle())),
       icon_(LoadIcon("MAINICON")),
       decimalSeparator_(runtime::UserDecimalSeparator()) {
+  FinishReadingFontConfiguration();
   Application = this;
   setQuitOnLastWindowClosed(false);  // only closing the main form ends the program
   setApplicationDisplayName(QString());

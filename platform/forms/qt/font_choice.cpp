@@ -4,12 +4,19 @@
 #include <QFontMetrics>
 #include <QList>
 #include <QStringList>
+#include <QThread>
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -58,10 +65,10 @@ bool IsSansSerif(const QString& family) {
   return sans;
 }
 
-// Every installed proportional sans-serif family with all the characters of
-// `texts`, in the configuration's order. Listed from the font configuration's
-// index, without opening a font.
-QStringList InstalledSansFamilies(const std::vector<DesignedText>& texts) {
+// Every installed proportional family with all the characters of `texts`, in
+// the configuration's order. Listed from the font configuration's index,
+// without opening a font.
+QStringList InstalledFamilies(const std::vector<DesignedText>& texts) {
   QStringList families;
   FcPattern* pattern = FcPatternCreate();
   FcCharSet* characters = FcCharSetCreate();
@@ -77,7 +84,7 @@ QStringList InstalledSansFamilies(const std::vector<DesignedText>& texts) {
         FcChar8* value = nullptr;
         if (spacing >= FC_MONO || FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &value) != FcResultMatch) continue;
         const QString f = QString::fromUtf8(reinterpret_cast<const char*>(value));
-        if (!families.contains(f, Qt::CaseInsensitive) && IsSansSerif(f)) families << f;
+        if (!families.contains(f, Qt::CaseInsensitive)) families << f;
       }
       FcFontSetDestroy(fonts);
     }
@@ -95,12 +102,12 @@ QFont FaceAt(const QString& family, const QString& style, int pixelSize) {
   return font;
 }
 
-MeasuredFace Measure(const QString& family, const QString& style, int pixelSize,
-                     const std::vector<DesignedText>& texts) {
-  const QFontMetrics metrics(FaceAt(family, style, pixelSize));
-  MeasuredFace face{family, style, metrics.height(), 0};
-  for (const DesignedText& t : texts) face.widthError += std::llabs(metrics.horizontalAdvance(t.text) - t.width);
-  return face;
+// The summed width error of the texts in `font`.
+long long WidthError(const QFont& font, const std::vector<DesignedText>& texts) {
+  const QFontMetrics metrics(font);
+  long long error = 0;
+  for (const DesignedText& t : texts) error += std::llabs(metrics.horizontalAdvance(t.text) - t.width);
+  return error;
 }
 
 bool CoversAll(const QFont& font, const std::vector<DesignedText>& texts) {
@@ -111,7 +118,88 @@ bool CoversAll(const QFont& font, const std::vector<DesignedText>& texts) {
   return true;
 }
 
+// An upright face of regular weight (the designed font has no style): neither
+// italic nor oblique, which the database tells apart, nor bold or light.
+bool UprightRegular(const QString& family, const QString& style) {
+  const QFont face = QFontDatabase::font(family, style, 12);
+  return face.style() == QFont::StyleNormal && face.weight() == QFont::Normal;
+}
+
+// A family to measure: its upright faces of regular weight, and whether it is the designed font.
+struct Candidate {
+  QString family;
+  QStringList styles;
+  bool designed = false;
+};
+
+// The families to measure, in order: the configuration's own choices for
+// `family` first, then every other sans-serif family installed. (Classifying a
+// family costs as much as opening a font: only those that could be measured are.)
+std::vector<Candidate> Candidates(const QString& family, const std::vector<DesignedText>& texts) {
+  QStringList families = ConfiguredFamilies(family);
+  const qsizetype configured = families.size();
+  for (const QString& f : InstalledFamilies(texts))
+    if (!families.contains(f, Qt::CaseInsensitive)) families << f;
+  const QStringList installed = QFontDatabase::families();
+  std::vector<Candidate> candidates;
+  for (qsizetype i = 0; i < families.size(); ++i) {
+    const QString& f = families[i];
+    if (!installed.contains(f) || QFontDatabase::isFixedPitch(f)) continue;
+    const bool designed = f.compare(family, Qt::CaseInsensitive) == 0;
+    if ((!designed || i >= configured) && !IsSansSerif(f)) continue;
+    Candidate& c = candidates.emplace_back(Candidate{f, {}, designed});
+    for (const QString& style : QFontDatabase::styles(f))
+      if (UprightRegular(f, style)) c.styles << style;
+  }
+  return candidates;
+}
+
+// The candidates' faces that have every character of the texts, in order, up
+// to the designed font if it has one, measured as far as the choice needs:
+// every face's text height, and the widths of those of the height nearest to
+// the designed one only (the height decides before the widths).
+std::vector<MeasuredFace> MeasureCandidates(const std::vector<Candidate>& candidates, int pixelSize,
+                                            int designedTextHeight, const std::vector<DesignedText>& texts) {
+  std::vector<MeasuredFace> faces;
+  for (const Candidate& c : candidates) {
+    for (const QString& style : c.styles) {
+      const QFont font = FaceAt(c.family, style, pixelSize);
+      if (CoversAll(font, texts)) faces.push_back({c.family, style, QFontMetrics(font).height(), 0});
+    }
+    if (c.designed && !faces.empty()) break;  // the designed font itself
+  }
+  const auto distance = [&](const MeasuredFace& f) { return std::abs(f.textHeight - designedTextHeight); };
+  int nearest = std::numeric_limits<int>::max();
+  for (const MeasuredFace& f : faces) nearest = std::min(nearest, distance(f));
+  std::erase_if(faces, [&](const MeasuredFace& f) { return distance(f) != nearest; });
+  for (MeasuredFace& f : faces) f.widthError = WidthError(FaceAt(f.family, f.style, pixelSize), texts);
+  return faces;
+}
+
 }  // namespace
+
+namespace {
+// The thread reading the font configuration, joined at the latest when the program ends.
+struct ConfigurationReader {
+  std::thread thread;
+  ~ConfigurationReader() {
+    if (thread.joinable()) thread.join();
+  }
+};
+ConfigurationReader configurationReader;
+}  // namespace
+
+void StartReadingFontConfiguration() {
+  if (configurationReader.thread.joinable()) return;
+  try {
+    configurationReader.thread = std::thread([] { FcInit(); });
+  } catch (const std::system_error&) {  // no thread: the toolkit reads it when it needs it
+  }
+}
+
+void FinishReadingFontConfiguration() {
+  if (configurationReader.thread.joinable()) configurationReader.thread.join();
+}
 
 std::size_t BestStandIn(const std::vector<MeasuredFace>& faces, int designedTextHeight) {
   std::size_t best = 0;
@@ -123,33 +211,50 @@ std::size_t BestStandIn(const std::vector<MeasuredFace>& faces, int designedText
   return best;
 }
 
-QFont StandInFont(const QString& family, int pixelSize, int designedTextHeight,
-                  const std::vector<DesignedText>& texts) {
-  const QStringList installed = QFontDatabase::families();
-  std::vector<MeasuredFace> faces;
-  // The configuration's own choices first, then every other sans-serif face installed.
-  QStringList candidates = ConfiguredFamilies(family);
-  for (const QString& f : InstalledSansFamilies(texts))
-    if (!candidates.contains(f, Qt::CaseInsensitive)) candidates << f;
-  for (const QString& candidate : candidates) {
-    if (!installed.contains(candidate) || QFontDatabase::isFixedPitch(candidate)) continue;
-    const bool designed = candidate.compare(family, Qt::CaseInsensitive) == 0;
-    if (!designed && !IsSansSerif(candidate)) continue;
-    for (const QString& style : QFontDatabase::styles(candidate)) {
-      // Upright faces of regular weight only: the designed font has no style.
-      if (QFontDatabase::italic(candidate, style) || QFontDatabase::weight(candidate, style) != QFont::Normal) continue;
-      if (!CoversAll(FaceAt(candidate, style, pixelSize), texts)) continue;
-      faces.push_back(Measure(candidate, style, pixelSize, texts));
-    }
-    if (designed && !faces.empty()) break;  // the designed font itself
+StandInChoice::StandInChoice(const QString& family, int pixelSize, int designedTextHeight,
+                             const std::vector<DesignedText>& texts)
+    : family_(family), pixelSize_(pixelSize) {
+  // Copies for the thread: the caller's may be gone before the choice is made.
+  choose_ = [this, designedTextHeight, texts] {
+    const std::vector<MeasuredFace> faces =
+        MeasureCandidates(Candidates(family_, texts), pixelSize_, designedTextHeight, texts);
+    if (!faces.empty()) best_ = faces[BestStandIn(faces, designedTextHeight)];
+  };
+  // The choice is announced as soon as it is made: the faces are closed after
+  // that, while the caller lays out the form.
+  thread_.reset(QThread::create([this] {
+    std::exchange(choose_, nullptr)();
+    const std::lock_guard<std::mutex> lock(mutex_);
+    chosen_ = true;
+    announce_.notify_all();
+  }));
+  thread_->start();
+  if (!thread_->isRunning() && !thread_->isFinished()) thread_.reset();  // no thread: chosen in Font()
+}
+
+StandInChoice::~StandInChoice() {
+  if (!thread_) return;
+  thread_->wait();
+}
+
+QFont StandInChoice::Font() {
+  if (thread_) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    announce_.wait(lock, [this] { return chosen_; });
+  } else if (choose_) {
+    std::exchange(choose_, nullptr)();
   }
-  if (faces.empty()) {
-    QFont font(family);
-    font.setPixelSize(pixelSize);
+  if (!best_) {
+    QFont font(family_);
+    font.setPixelSize(pixelSize_);
     return font;
   }
-  const MeasuredFace& best = faces[BestStandIn(faces, designedTextHeight)];
-  return FaceAt(best.family, best.style, pixelSize);
+  return FaceAt(best_->family, best_->style, pixelSize_);
+}
+
+QFont StandInFont(const QString& family, int pixelSize, int designedTextHeight,
+                  const std::vector<DesignedText>& texts) {
+  return StandInChoice(family, pixelSize, designedTextHeight, texts).Font();
 }
 
 }  // namespace forms

@@ -12,8 +12,15 @@
 #include <QFont>
 #include <QString>
 
+#include <condition_variable>
 #include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <vector>
+
+class QThread;
 
 namespace forms {
 
@@ -35,6 +42,41 @@ struct MeasuredFace {
 // of preference): the text height nearest to the designed one first, then the
 // smallest width error, then the desktop's preference. `faces` is not empty.
 std::size_t BestStandIn(const std::vector<MeasuredFace>& faces, int designedTextHeight);
+
+// Reads the desktop's font configuration on a thread of its own, started
+// before the toolkit connects to the display (which takes about as long), so
+// that the first font needs not wait for it. Finish... waits for the reading;
+// it is called before the first font is used (the toolkit would otherwise
+// read the configuration a second time).
+void StartReadingFontConfiguration();
+void FinishReadingFontConfiguration();
+
+// The stand-in for a designed font (see StandInFont), chosen on a thread of
+// its own while the caller goes on: Font() waits for the choice. The faces
+// measured are opened on that thread only, and the toolkit closes them all
+// when it ends (the destructor waits for that), so that the faces not chosen
+// take no memory afterwards.
+class StandInChoice {
+ public:
+  StandInChoice(const QString& family, int pixelSize, int designedTextHeight, const std::vector<DesignedText>& texts);
+  ~StandInChoice();
+  StandInChoice(const StandInChoice&) = delete;
+  StandInChoice& operator=(const StandInChoice&) = delete;
+
+  // The chosen face at the pixel size (the toolkit's choice for the family
+  // where no face could be measured).
+  QFont Font();
+
+ private:
+  QString family_;
+  int pixelSize_;
+  std::function<void()> choose_;  // the choice still to make
+  std::optional<MeasuredFace> best_;
+  std::mutex mutex_;
+  std::condition_variable announce_;
+  bool chosen_ = false;  // by the thread (under mutex_)
+  std::unique_ptr<QThread> thread_;
+};
 
 // The designed font if installed, else the best stand-in among the upright,
 // regular faces that the desktop's font configuration offers for `family` and

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 
 #include "platform/forms/form_check.h"
 #include "platform/forms/layout.h"
@@ -43,13 +44,17 @@ std::vector<DesignedText> DesignedTexts(const std::vector<ControlSettings>& cont
   return texts;
 }
 
-QFont MakeFont(const FormSettings& s, const std::vector<ControlSettings>& controls, int dpi) {
+// Where the designed face is missing, the installed face with its metrics
+// stands in: chosen while the controls are made (none where no font is named).
+std::unique_ptr<StandInChoice> StartFontChoice(const FormSettings& s, const std::vector<ControlSettings>& controls) {
+  if (s.fontName.empty()) return nullptr;
+  return std::make_unique<StandInChoice>(QString::fromStdString(s.fontName), std::max(1, std::abs(s.fontHeight)),
+                                         s.textHeight, DesignedTexts(controls));
+}
+
+QFont MakeFont(const FormSettings& s, StandInChoice* choice, int dpi) {
   QFont font;
-  if (!s.fontName.empty()) {
-    // Where the designed face is missing, the installed face with its metrics stands in.
-    font = StandInFont(QString::fromStdString(s.fontName), std::max(1, std::abs(s.fontHeight)), s.textHeight,
-                       DesignedTexts(controls));
-  }
+  if (choice != nullptr) font = choice->Font();
   if (s.fontHeight != 0) {
     font.setPixelSize(std::abs(FontHeightAt(s.fontHeight, dpi, s.pixelsPerInch)));
   }
@@ -108,14 +113,7 @@ void Build(TForm& form, const std::string& name, const FormSettings& s, const st
   form.setWindowFlags(flags);
   form.setWindowTitle(QString::fromStdString(s.caption));
 
-  // Designed at s.pixelsPerInch with text s.textHeight high: on another density
-  // the font follows it, and the layout follows the font's real height.
-  // The user's own scale factor counts as density, once.
-  const int dpi = static_cast<int>(std::lround(form.logicalDpiY() * UserScaleFactor()));
-  QFont font = MakeFont(s, controls, dpi);
-  ShrinkToScreen(font, s, form);
-  form.setFont(font);
-  const int textHeight = QFontMetrics(font).height();
+  std::unique_ptr<StandInChoice> fontChoice = StartFontChoice(s, controls);
 
   QPalette palette = form.palette();
   palette.setColor(QPalette::Window, palette.color(QPalette::Active, Colors().at(s.color)));
@@ -152,12 +150,23 @@ void Build(TForm& form, const std::string& name, const FormSettings& s, const st
     }
     widget->setObjectName(QString::fromStdString(c.name));
     widget->installEventFilter(keyboard);
+    if (c.field >= 0) published.fields[static_cast<std::size_t>(c.field)].assign(form, widget);
+    created.emplace_back(widget, c);
+  }
+
+  // Designed at s.pixelsPerInch with text s.textHeight high: on another density
+  // the font follows it, and the layout follows the font's real height.
+  // The user's own scale factor counts as density, once.
+  const int dpi = static_cast<int>(std::lround(form.logicalDpiY() * UserScaleFactor()));
+  QFont font = MakeFont(s, fontChoice.get(), dpi);
+  ShrinkToScreen(font, s, form);
+  form.setFont(font);
+  const int textHeight = QFontMetrics(font).height();
+  for (const auto& [widget, c] : created) {
     widget->setGeometry(Scaled(c.left, textHeight, s.textHeight), Scaled(c.top, textHeight, s.textHeight),
                         Scaled(c.width, textHeight, s.textHeight), Scaled(c.height, textHeight, s.textHeight));
     if (c.className == "TLabel") widget->adjustSize();                         // sizes itself to its text
     if (c.className == "TEdit") widget->resize(widget->width(), EntryFieldHeight(textHeight));  // follows its font
-    if (c.field >= 0) published.fields[static_cast<std::size_t>(c.field)].assign(form, widget);
-    created.emplace_back(widget, c);
   }
 
   // Tab order: by TabOrder, then creation order; the chain wraps around.
@@ -172,6 +181,7 @@ void Build(TForm& form, const std::string& name, const FormSettings& s, const st
 
   form.setFixedSize(Scaled(s.clientWidth, textHeight, s.textHeight), Scaled(s.clientHeight, textHeight, s.textHeight));
   form.move(s.left, s.top);  // the position on the screen is not scaled
+  fontChoice.reset();  // the faces measured are closed by now
 }
 
 // The checks see the published names only.
