@@ -6,6 +6,11 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../fonts/font_sets.sh"
 work=$(mktemp -d)
 pids=()
+# No session bus unless a test makes its own: the toolkit's accessibility
+# bridge would otherwise look for whatever bus the machine offers (a stale one
+# left by another program can keep it waiting for ever).
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
+unset AT_SPI_BUS_ADDRESS
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   [ -n "${KEEP_LOG:-}" ] && cat "$work"/*.log >&2

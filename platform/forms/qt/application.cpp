@@ -22,7 +22,6 @@
 #include "platform/forms/qt/modal.h"
 #include "platform/forms/qt/classic_style.h"
 #include "platform/forms/qt/desktop.h"
-#include "platform/forms/qt/font_choice.h"
 #include "platform/forms/qt/message_box.h"
 #include "platform/runtime/application_title.h"
 #include "platform/runtime/charset.h"
@@ -148,12 +147,10 @@ void ShareOneMemoryPool() {
 #endif
 }
 
-// Settles density and window system with the desktop before the toolkit
-// starts, and has the font configuration read meanwhile.
+// Settles density and window system with the desktop before the toolkit starts.
 int& PrepareToolkit(int& argc) {
   ShareOneMemoryPool();
   PrepareDesktop();
-  StartReadingFontConfiguration();
   return argc;
 }
 }  // namespace
@@ -163,7 +160,6 @@ TApplication::TApplication(int& argc, char** argv)
       title_(ToQString(runtime::ApplicationTitle())),
       icon_(LoadIcon("MAINICON")),
       decimalSeparator_(runtime::UserDecimalSeparator()) {
-  FinishReadingFontConfiguration();
   Application = this;
   setQuitOnLastWindowClosed(false);  // only closing the main form ends the program
   setApplicationDisplayName(QString());

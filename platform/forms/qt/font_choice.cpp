@@ -15,8 +15,6 @@
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -178,29 +176,6 @@ std::vector<MeasuredFace> MeasureCandidates(const std::vector<Candidate>& candid
 
 }  // namespace
 
-namespace {
-// The thread reading the font configuration, joined at the latest when the program ends.
-struct ConfigurationReader {
-  std::thread thread;
-  ~ConfigurationReader() {
-    if (thread.joinable()) thread.join();
-  }
-};
-ConfigurationReader configurationReader;
-}  // namespace
-
-void StartReadingFontConfiguration() {
-  if (configurationReader.thread.joinable()) return;
-  try {
-    configurationReader.thread = std::thread([] { FcInit(); });
-  } catch (const std::system_error&) {  // no thread: the toolkit reads it when it needs it
-  }
-}
-
-void FinishReadingFontConfiguration() {
-  if (configurationReader.thread.joinable()) configurationReader.thread.join();
-}
-
 std::size_t BestStandIn(const std::vector<MeasuredFace>& faces, int designedTextHeight) {
   std::size_t best = 0;
   const auto key = [&](std::size_t i) {
@@ -220,6 +195,9 @@ StandInChoice::StandInChoice(const QString& family, int pixelSize, int designedT
         MeasureCandidates(Candidates(family_, texts), pixelSize_, designedTextHeight, texts);
     if (!faces.empty()) best_ = faces[BestStandIn(faces, designedTextHeight)];
   };
+  // The font configuration is read here, before a second thread can use it:
+  // two threads reading it at once leave fontconfig's shared state corrupt.
+  FcInit();
   // The choice is announced as soon as it is made: the faces are closed after
   // that, while the caller lays out the form.
   thread_.reset(QThread::create([this] {

@@ -43,14 +43,6 @@ struct MeasuredFace {
 // smallest width error, then the desktop's preference. `faces` is not empty.
 std::size_t BestStandIn(const std::vector<MeasuredFace>& faces, int designedTextHeight);
 
-// Reads the desktop's font configuration on a thread of its own, started
-// before the toolkit connects to the display (which takes about as long), so
-// that the first font needs not wait for it. Finish... waits for the reading;
-// it is called before the first font is used (the toolkit would otherwise
-// read the configuration a second time).
-void StartReadingFontConfiguration();
-void FinishReadingFontConfiguration();
-
 // The stand-in for a designed font (see StandInFont), chosen on a thread of
 // its own while the caller goes on: Font() waits for the choice. The faces
 // measured are opened on that thread only, and the toolkit closes them all
