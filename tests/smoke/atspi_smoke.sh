@@ -19,10 +19,5 @@ dbus-run-session -- bash -c '
   for _ in $(seq 100); do kill -0 $app 2>/dev/null || break; sleep 0.05; done
   if kill -0 $app 2>/dev/null; then echo "FAIL: the program did not end" >&2; kill $app; exit 1; fi
   wait $app || { echo "FAIL: exit code $?" >&2; exit 1; }
-  # The accessibility bus that the session started for the program outlives
-  # the session otherwise: its launcher, and the launcher'"'"'s own bus.
-  daemon=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-             org.freedesktop.DBus.GetConnectionUnixProcessID string:org.freedesktop.DBus | awk "/uint32/ { print \$2 }")
-  for launcher in $(pgrep -P "$daemon"); do pkill -P "$launcher" || true; kill "$launcher" || true; done
   exit $status
 '
