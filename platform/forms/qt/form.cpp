@@ -73,8 +73,9 @@ void TForm::KeepPlace() {
 }
 
 void TForm::PutBack() {
-  if (!isVisible()) return;
   constexpr auto kResized = Qt::WindowMaximized | Qt::WindowFullScreen;
+  const bool inPlace = !(windowState() & kResized) && size() == minimumSize() && pos() == *placed_;
+  if (!isVisible() || inPlace) return;  // nothing to ask the window manager
   if (windowState() & kResized) setWindowState(windowState() & ~kResized);
   LeaveResizedStates(*this);  // where the toolkit's record of the state is behind
   if (size() != minimumSize()) resize(minimumSize());

@@ -50,6 +50,23 @@ void SendToRoot(xcb_connection_t* connection, const xcb_client_message_event_t& 
   xcb_flush(connection);
 }
 
+// EWMH _NET_WM_STATE actions.
+constexpr std::uint32_t kStateRemove = 0, kStateAdd = 1;
+
+// Asks the window manager to add or remove one state of `window`, as an application (source 1).
+void RequestState(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t stateProperty, std::uint32_t action,
+                  xcb_atom_t state) {
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = window;
+  message.type = stateProperty;
+  message.data.data32[0] = action;
+  message.data.data32[1] = state;
+  message.data.data32[3] = 1;
+  SendToRoot(connection, message);
+}
+
 }  // namespace
 
 void TellWindowManagerItOnlyCloses(QWidget& box) {
@@ -65,18 +82,10 @@ void KeepOffTaskbar(QWidget& window) {
   if (connection == nullptr) return;
   const xcb_atom_t state = Atom(connection, "_NET_WM_STATE"), skip = Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR");
   if (state == XCB_ATOM_NONE || skip == XCB_ATOM_NONE) return;
-  // EWMH: a client message to the root, action 1 = add, source 1 = an application.
-  xcb_client_message_event_t message{};
-  message.response_type = XCB_CLIENT_MESSAGE;
-  message.format = 32;
-  message.window = static_cast<xcb_window_t>(window.winId());
-  message.type = state;
-  message.data.data32[0] = 1;
-  message.data.data32[1] = skip;
-  message.data.data32[3] = 1;
+  const auto id = static_cast<xcb_window_t>(window.winId());
   // Not yet managed, the window manager reads the property instead.
-  xcb_change_property(connection, XCB_PROP_MODE_APPEND, message.window, state, XCB_ATOM_ATOM, 32, 1, &skip);
-  SendToRoot(connection, message);
+  xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 1, &skip);
+  RequestState(connection, id, state, kStateAdd, skip);
 }
 
 QMargins FrameExtents(QWidget& window) {
@@ -150,17 +159,8 @@ void LeaveResizedStates(QWidget& window) {
   const std::size_t count = atoms ? static_cast<std::size_t>(xcb_get_property_value_length(reply)) / 4 : 0;
   for (const char* name : {"_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"}) {
     const xcb_atom_t resized = Atom(connection, name);
-    if (resized == XCB_ATOM_NONE || std::find(held, held + count, resized) == held + count) continue;
-    // EWMH: a client message to the root, action 0 = remove, source 1 = an application.
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = id;
-    message.type = state;
-    message.data.data32[0] = 0;
-    message.data.data32[1] = resized;
-    message.data.data32[3] = 1;
-    SendToRoot(connection, message);
+    if (resized != XCB_ATOM_NONE && std::find(held, held + count, resized) != held + count)
+      RequestState(connection, id, state, kStateRemove, resized);
   }
   std::free(reply);
 }
