@@ -9,7 +9,8 @@
 // three variables in C's "%a" form. The variables live for the whole run.
 //
 // An entry echoed in an error line has its control characters escaped ("\r",
-// "\x00"), so that every answer line stays one line.
+// "\x00"), so that every answer line stays one line, and its backslashes
+// doubled ("\\"), so that the echo reads back as the one entry it was.
 //
 // Each line's answer is written before the program waits for more input, so it
 // can run as a co-process. It holds one line at a time (twice its length at
@@ -116,7 +117,7 @@ class LineReader {
         return true;
       }
       // A long line is kept in pieces until its end is found, then joined once.
-      if (first != last) pieces_.emplace_back(first, last);
+      Keep({first, static_cast<std::size_t>(last - first)});
       begin_ = end_ = 0;
       if (!Fill()) {
         if (pieces_.empty()) return false;
@@ -127,6 +128,21 @@ class LineReader {
   }
 
  private:
+  // Appends to the pieces, each filled to kBlock before the next is started:
+  // however small the reads that bring a line, its pieces hold it with one
+  // partly filled block at most, not a string (and its heap block) per read.
+  void Keep(std::string_view text) {
+    while (!text.empty()) {
+      if (pieces_.empty() || pieces_.back().size() == kBlock) {
+        pieces_.emplace_back();
+        pieces_.back().reserve(kBlock);
+      }
+      std::string& piece = pieces_.back();
+      const std::size_t n = std::min(text.size(), kBlock - piece.size());
+      piece.append(text.substr(0, n));
+      text.remove_prefix(n);
+    }
+  }
   void Take(std::string& line, std::string_view tail) {
     std::size_t size = tail.size();
     for (const std::string& piece : pieces_) size += piece.size();
@@ -177,23 +193,52 @@ void WriteCp1250(Output& out, std::string_view text) {
   for (const char c : text) out.Write(utf8[static_cast<unsigned char>(c)]);
 }
 
-bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+// How each Windows-1250 byte of an entry is echoed into an error line: a
+// control character escaped ("\t", "\r", "\x1B"), so that a CR or a NUL
+// cannot rewrite or cut the line, and the backslash doubled ("\\"), so that
+// the echo reads back as one entry only; any other as its UTF-8 form. At most
+// four bytes each, made once.
+struct EchoForm {
+  std::array<char, 4> bytes;
+  std::size_t size;
+};
+const std::array<EchoForm, 256>& EchoForms() {
+  static const std::array<EchoForm, 256> table = [] {
+    constexpr char kHex[] = "0123456789ABCDEF";
+    std::array<EchoForm, 256> t{};
+    for (std::size_t c = 0; c < 256; ++c) {
+      EchoForm& f = t[c];
+      if (c == '\t' || c == '\r' || c == '\\') {
+        f = {{'\\', c == '\t' ? 't' : c == '\r' ? 'r' : '\\'}, 2};
+      } else if (c < 0x20 || c == 0x7F) {
+        f = {{'\\', 'x', kHex[c >> 4], kHex[c & 0xF]}, 4};
+      } else {
+        const std::string& utf8 = Utf8OfCp1250()[c];  // one to three bytes
+        std::copy(utf8.begin(), utf8.end(), f.bytes.begin());
+        f.size = utf8.size();
+      }
+    }
+    return t;
+  }();
+  return table;
+}
 
-// An entry echoed into an error line: control characters escaped, so that a
-// CR or a NUL cannot rewrite or cut the line.
+// An entry echoed into an error line, each byte by the table above: every
+// character costs the same few steps, whatever its class.
 void WriteEntry(Output& out, std::string_view text) {
-  while (!text.empty()) {
-    const auto control = std::find_if(text.begin(), text.end(), IsControl);
-    const auto plain = static_cast<std::size_t>(control - text.begin());
-    WriteCp1250(out, text.substr(0, plain));
-    if (plain == text.size()) break;
-    const char c = text[plain];
-    char escape[8] = {'\\', 't', '\0'};
-    if (c == '\r') escape[1] = 'r';
-    else if (c != '\t') std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned>(static_cast<unsigned char>(c)));
-    out.Write(escape);
-    text.remove_prefix(plain + 1);
+  const auto& forms = EchoForms();
+  std::array<char, 4096> chunk;
+  std::size_t used = 0;
+  for (const char c : text) {
+    if (used > chunk.size() - 4) {
+      out.Write({chunk.data(), used});
+      used = 0;
+    }
+    const EchoForm& f = forms[static_cast<unsigned char>(c)];
+    std::memcpy(chunk.data() + used, f.bytes.data(), 4);  // whole: the unused bytes are overwritten next
+    used += f.size;
   }
+  out.Write({chunk.data(), used});
 }
 
 // "%a" of the C locale, without going through the (locale-dependent) printf.
@@ -291,7 +336,7 @@ int main(int argc, char** argv) {
       if (separatorGiven) return Usage("--separator is given twice");
       const std::string& value = args[++i];
       const runtime::Cp1250String c = runtime::Utf8ToCp1250(value);
-      if (c.size() != 1 || (c == "?" && value != "?"))
+      if (c.size() != 1 || c[0] == runtime::kNoCp1250Form)
         return Usage("the separator must be one character with a Windows-1250 form");
       // The same check as for the regional settings' separator.
       if (!runtime::IsUsableDecimalSeparator(c[0]))

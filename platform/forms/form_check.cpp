@@ -81,7 +81,7 @@ class Checker {
       if (c.codePoint == runtime::kMalformedUtf8) fail("not UTF-8");
       if (c.codePoint < 0x20 || (c.codePoint >= 0x7F && c.codePoint <= 0x9F)) fail("a control character");
       const runtime::Cp1250String converted = runtime::Utf8ToCp1250(rest.substr(0, c.length));
-      if (converted.size() != 1 || (converted == "?" && c.codePoint != '?'))
+      if (converted.size() != 1 || converted[0] == runtime::kNoCp1250Form)
         fail("a character without a Windows-1250 form");
       rest.remove_prefix(c.length);
     }

@@ -24,6 +24,7 @@ constexpr std::array<unsigned char, kReverseBound> MakeReverse() {
 }
 constexpr std::array<unsigned char, kReverseBound> kReverse = MakeReverse();
 static_assert(kReverse[0xA0] == 0xA0 && kReverse[0x20AC] == 0x80 && kReverse[0x2122] == 0x99);
+static_assert(kCp1250ToUnicode[static_cast<unsigned char>(kNoCp1250Form)] == kUndefined);
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
@@ -88,7 +89,7 @@ std::size_t ConvertToCp1250(std::string_view utf8, char* out) {
     i += c.length;
     if (IsTagCharacter(c.codePoint)) continue;  // invisible, and nothing to stand in for
     const unsigned char byte = c.codePoint < kReverseBound ? kReverse[c.codePoint] : 0;
-    out[n++] = byte != 0 ? static_cast<char>(byte) : '?';
+    out[n++] = byte != 0 ? static_cast<char>(byte) : kNoCp1250Form;
   }
   return n;
 }

@@ -24,13 +24,19 @@ struct Utf8Character {
 };
 Utf8Character DecodeUtf8(std::string_view utf8);
 
+// What a character without a Windows-1250 form becomes: a code the character
+// set leaves undefined, shown as '?' (Cp1250ToUtf8) but never equal to any
+// character typed, so that it cannot pass for a '?' decimal separator.
+inline constexpr char kNoCp1250Form = '\x98';
+
 // Characters with no Windows-1250 form, and bytes that are not valid UTF-8,
-// each become '?'; the invisible tag characters (U+E0000 to U+E007F) are dropped.
+// each become kNoCp1250Form; the invisible tag characters (U+E0000 to U+E007F)
+// are dropped.
 Cp1250String Utf8ToCp1250(std::string_view utf8);
 // The same, in the text's own memory (never longer than the UTF-8): a huge
 // text is not held twice.
 void Utf8ToCp1250InPlace(std::string& text);
-// Codes that Windows-1250 leaves undefined become '?'.
+// Codes that Windows-1250 leaves undefined (kNoCp1250Form among them) become '?'.
 std::string Cp1250ToUtf8(std::string_view cp1250);
 // The Unicode code point of a Windows-1250 byte, or kMalformedUtf8 for an undefined code.
 char32_t Cp1250CodePoint(char byte);

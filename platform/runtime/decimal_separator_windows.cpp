@@ -12,13 +12,14 @@ namespace {
 // Room for any decimal symbol the regional settings accept (at most three characters).
 constexpr DWORD kSymbolCharacters = 16;
 
-// The first character of `symbol` as UTF-8 (a surrogate pair taken whole), or "".
-std::string FirstCharacterAsUtf8(std::wstring_view symbol) {
-  if (symbol.empty()) return {};
+// The first character of `symbol` as UTF-8 (a surrogate pair taken whole), ""
+// for an empty symbol, nothing when it cannot be converted.
+std::optional<std::string> FirstCharacterAsUtf8(std::wstring_view symbol) {
+  if (symbol.empty()) return std::string();
   const int units = IS_HIGH_SURROGATE(symbol[0]) && symbol.size() > 1 ? 2 : 1;
   char utf8[8];
   const int size = WideCharToMultiByte(CP_UTF8, 0, symbol.data(), units, utf8, sizeof utf8, nullptr, nullptr);
-  if (size <= 0) return {};
+  if (size <= 0) return std::nullopt;
   return std::string(utf8, static_cast<std::size_t>(size));
 }
 
@@ -58,7 +59,7 @@ std::optional<std::wstring> WideLocaleName(const char* name) {
 
 namespace detail {
 
-std::string DecimalSymbolFirstCharacter(const char* localeName) {
+std::optional<std::string> DecimalSymbolFirstCharacter(const char* localeName) {
   std::optional<std::wstring> symbol;
   if (localeName[0] == '\0') {
     symbol = StoredUserSymbol();
@@ -66,7 +67,8 @@ std::string DecimalSymbolFirstCharacter(const char* localeName) {
   } else if (const std::optional<std::wstring> name = WideLocaleName(localeName)) {
     symbol = LocaleSymbol(name->c_str());
   }
-  return symbol ? FirstCharacterAsUtf8(*symbol) : std::string();
+  if (!symbol) return std::nullopt;
+  return FirstCharacterAsUtf8(*symbol);
 }
 
 }  // namespace detail

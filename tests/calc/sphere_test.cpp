@@ -141,6 +141,14 @@ TEST(ComputeSphere, EdgeCases) {
       {"1e-320", ',', {VolumeBox("0"), SurfaceBox("0")}},  // a denormal radius is still positive
       {"1e5000", ',', {"error: '1e5000'" + notValid}},
       {"%s%n", ',', {"error: '%s%n'" + notValid}},
+      // With '?' as the separator, only a typed '?' is one: a character without
+      // a Windows-1250 form shows as '?' and is never read as the separator.
+      {"2?5", '?', {VolumeBox("65?4166666666667"), SurfaceBox("78?5")}},
+      {"?", '?', {kNotPositive}},
+      {"2\xF0\x9F\x98\x80" "5", '?', {"error: '2?5'" + notValid}},
+      {"2\xE2\x80\xAE" "5", '?', {"error: '2?5'" + notValid}},  // a right-to-left override
+      {"2\xFF" "5", '?', {"error: '2?5'" + notValid}},              // not UTF-8
+      {"\xF0\x9F\x98\x80", '?', {"error: '?'" + notValid}},
   };
   for (const Row& r : rows) {
     Recorder rec;

@@ -14,9 +14,9 @@
 namespace {
 
 // The reference: iconv, restarted after each character it cannot convert (or
-// cannot read), which becomes '?'. A well-formed UTF-8 character without a
+// cannot read), which becomes `none`. A well-formed UTF-8 character without a
 // target form is skipped whole, anything else one byte at a time.
-std::string Iconv(std::string_view in, const char* to, const char* from) {
+std::string Iconv(std::string_view in, const char* to, const char* from, char none) {
   const iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("no iconv conversion");
   const bool utf8 = std::string_view(from) == "UTF-8";
@@ -37,15 +37,17 @@ std::string Iconv(std::string_view in, const char* to, const char* from) {
     }
     src += skip;
     srcLeft -= skip;
-    *dst++ = '?';
+    *dst++ = none;
     --dstLeft;
   }
   iconv_close(cd);
   out.resize(static_cast<std::size_t>(dst - out.data()));
   return out;
 }
-std::string IconvToCp1250(std::string_view utf8) { return Iconv(utf8, "WINDOWS-1250", "UTF-8"); }
-std::string IconvToUtf8(std::string_view cp1250) { return Iconv(cp1250, "UTF-8", "WINDOWS-1250"); }
+// Into Windows-1250 a character without a form becomes the undefined code
+// kNoCp1250Form; out of it an undefined code becomes '?'.
+std::string IconvToCp1250(std::string_view utf8) { return Iconv(utf8, "WINDOWS-1250", "UTF-8", runtime::kNoCp1250Form); }
+std::string IconvToUtf8(std::string_view cp1250) { return Iconv(cp1250, "UTF-8", "WINDOWS-1250", '?'); }
 
 std::string Utf8Of(char32_t cp) {
   std::string s;

@@ -27,17 +27,31 @@ TEST(Charset, CzechLettersBothWays) {
   }
 }
 
-TEST(Charset, WhatHasNoFormBecomesAQuestionMark) {
-  const Row rows[] = {
-      {"ñ日本", "???"},              // letters outside Windows-1250, one mark each
-      {"a\xFF" "b", "a?b"},          // a byte that is not UTF-8
-      {"a\xC3", "a?"},               // a sequence cut short at the end
-      {"\xE2\x82" "x", "??x"},       // cut short in the middle
-      {"1\0" "2", "1"},              // stops at the NUL of the C string
+// A character without a Windows-1250 form becomes the code the character set
+// leaves undefined, which shows as '?' but is never the '?' typed.
+TEST(Charset, WhatHasNoFormShowsAsAQuestionMark) {
+  const std::string none(1, runtime::kNoCp1250Form);
+  struct NoFormRow {
+    std::string utf8, cp1250, shown;
   };
-  for (const Row& r : rows) EXPECT_EQ(Utf8ToCp1250(r.utf8), r.cp1250) << r.utf8;
+  const NoFormRow rows[] = {
+      {"ñ日本", none + none + none, "???"},          // letters outside Windows-1250, one mark each
+      {"a\xFF" "b", "a" + none + "b", "a?b"},       // a byte that is not UTF-8
+      {"a\xC3", "a" + none, "a?"},                  // a sequence cut short at the end
+      {"\xE2\x82" "x", none + none + "x", "??x"},  // cut short in the middle
+      {"2\xF0\x9F\x98\x80" "5", "2" + none + "5", "2?5"},
+      {"\xE2\x80\x8B\xE2\x80\xAE\xD9\xAB", none + none + none, "???"},  // ZWSP, RLO, the Arabic decimal separator
+      {"?", "?", "?"},                             // the question mark itself stays itself
+      {"2?5", "2?5", "2?5"},
+      {"1\0" "2", "1", "1"},                        // stops at the NUL of the C string
+  };
+  for (const NoFormRow& r : rows) {
+    EXPECT_EQ(Utf8ToCp1250(r.utf8), r.cp1250) << r.utf8;
+    EXPECT_EQ(Cp1250ToUtf8(Utf8ToCp1250(r.utf8)), r.shown) << r.utf8;
+  }
   EXPECT_EQ(Utf8ToCp1250(std::string("1\0" "2", 3)), std::string("1\0" "2", 3));  // NUL itself passes
   EXPECT_EQ(Cp1250ToUtf8("\x81\x83"), "??");  // codes the character set leaves undefined
+  EXPECT_EQ(runtime::Cp1250CodePoint(runtime::kNoCp1250Form), runtime::kMalformedUtf8);  // one of them
 }
 
 TEST(Charset, LongTextsConvertWhole) {
@@ -45,7 +59,7 @@ TEST(Charset, LongTextsConvertWhole) {
   const std::string utf8 = Cp1250ToUtf8(czech);
   EXPECT_EQ(utf8.size(), czech.size() * 2);
   EXPECT_EQ(Utf8ToCp1250(utf8), czech);
-  EXPECT_EQ(Utf8ToCp1250(std::string(1u << 20, '\xFF')), std::string(1u << 20, '?'));
+  EXPECT_EQ(Utf8ToCp1250(std::string(1u << 20, '\xFF')), std::string(1u << 20, runtime::kNoCp1250Form));
 }
 
 }  // namespace

@@ -79,6 +79,34 @@ TEST(DecimalSeparator, FollowsTheUserSettings) {
   }
 }
 
+// A symbol without a Windows-1250 form, or an empty one, is refused with its reason.
+TEST(DecimalSeparator, TellsWhyTheUserSymbolIsRefused) {
+  const StoredDecimalSymbol restore;
+  struct Row {
+    const wchar_t* symbol;
+    runtime::SeparatorRefusal why;
+    const char* refused;  // UTF-8
+  };
+  using enum runtime::SeparatorRefusal;
+  const Row rows[] = {
+      {L",", None, ""},
+      {L"", Empty, ""},
+      {L"\u066B", NoCp1250Form, "\u066B"},
+      {L"\u200B", NoCp1250Form, "\u200B"},
+      {L"\u2028", NoCp1250Form, "\u2028"},
+      {L"\u202E,", NoCp1250Form, "\u202E"},
+      {L"\U0001F600", NoCp1250Form, "\U0001F600"},
+      {L"0", Unusable, "0"},
+  };
+  for (const Row& r : rows) {
+    StoredDecimalSymbol::Write(r.symbol);
+    runtime::RefusedSeparator refused;
+    EXPECT_EQ(DecimalSeparatorOf("", &refused), r.why == None ? ',' : '.') << r.refused;
+    EXPECT_EQ(refused.why, r.why) << r.refused;
+    EXPECT_EQ(refused.symbol, r.refused);
+  }
+}
+
 // The test runs with LANG=cs_CZ.UTF-8: the settings Wine makes from it say ','.
 TEST(DecimalSeparator, UserSettingsOfTheEnvironment) { EXPECT_EQ(runtime::UserDecimalSeparator(), ','); }
 
@@ -147,15 +175,17 @@ TEST(DecimalSeparator, ReadsTheNumericCategoryAlone) {
 }
 
 // Run by odd_separator_locales.sh with SPHERE_ODD_LOCALE naming a locale it
-// made, whose decimal point SPHERE_ODD_SYMBOL could be read as part of a number
-// or is blank: '.' stands in, and the user hears of it once.
+// made, whose decimal point SPHERE_ODD_SYMBOL could be read as part of a number,
+// is blank, has no Windows-1250 form or is empty: '.' stands in, and the user
+// hears of it once.
 TEST(DecimalSeparator, RefusesAnUnusableSymbol) {
   const char* locale = std::getenv("SPHERE_ODD_LOCALE");
   const char* symbol = std::getenv("SPHERE_ODD_SYMBOL");
   if (locale == nullptr || symbol == nullptr) GTEST_SKIP() << "run by odd_separator_locales.sh";
-  std::string refused;
+  runtime::RefusedSeparator refused;
   EXPECT_EQ(DecimalSeparatorOf(locale, &refused), '.');
-  EXPECT_EQ(refused, symbol);
+  EXPECT_NE(refused.why, runtime::SeparatorRefusal::None);
+  EXPECT_EQ(refused.symbol, symbol);
   ::setenv("LC_ALL", locale, 1);
   testing::internal::CaptureStderr();
   EXPECT_EQ(runtime::UserDecimalSeparator(), '.');
@@ -167,6 +197,41 @@ TEST(DecimalSeparator, RefusesAnUnusableSymbol) {
 }
 
 #endif
+
+// The line that tells of a refused symbol names it (escaped when it acts on a
+// terminal, with its code point when it is not ASCII) and the reason.
+TEST(DecimalSeparator, RefusalLines) {
+  struct Row {
+    runtime::SeparatorRefusal why;
+    const char* symbol;
+    const char* line;  // after "<program>: "
+  };
+  using enum runtime::SeparatorRefusal;
+  const Row rows[] = {
+      {None, "", ""},
+      {Empty, "", "the decimal separator of the regional settings is empty; '.' is used instead"},
+      {NoCp1250Form, "\u066B",
+       "the decimal separator '\u066B' (U+066B) of the regional settings has no Windows-1250 form; '.' is used instead"},
+      {NoCp1250Form, "\u202E",
+       "the decimal separator '\\u{202E}' (U+202E) of the regional settings has no Windows-1250 form; '.' is used instead"},
+      {NoCp1250Form, "\u2028",
+       "the decimal separator '\\u{2028}' (U+2028) of the regional settings has no Windows-1250 form; '.' is used instead"},
+      {Unusable, "0",
+       "the decimal separator '0' of the regional settings could be read as part of a number or is blank; '.' is used instead"},
+      {Unusable, "\x1B",
+       "the decimal separator '\\x1B' of the regional settings could be read as part of a number or is blank; '.' is used instead"},
+  };
+  for (const Row& r : rows) {
+    const std::string line = runtime::RefusedSeparatorLine({r.why, r.symbol});
+    if (r.why == None) {
+      EXPECT_EQ(line, "");
+      continue;
+    }
+    const std::size_t colon = line.find(": ");
+    ASSERT_NE(colon, std::string::npos) << line;
+    EXPECT_EQ(line.substr(colon + 2), r.line);
+  }
+}
 
 // The option's check and the settings' check are one: what a number could
 // contain, and blanks that would hide the separator, are refused.

@@ -1,6 +1,8 @@
 #!/bin/bash
-# Locales whose decimal point is a digit, a space or a no-break space, made
-# here with localedef: the separator falls back to '.', and one line on
+# Locales whose decimal point is a digit, a space or a no-break space, a
+# character without a Windows-1250 form (the Arabic decimal separator, a
+# zero-width space, the line separator, a right-to-left override) or empty,
+# made here with localedef: the separator falls back to '.', and one line on
 # standard error says so, in sphere-eval and in the runtime's own suite.
 # usage: odd_separator_locales.sh SPHERE_EVAL DECIMAL_SEPARATOR_TEST
 set -euo pipefail
@@ -11,7 +13,7 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 
-# make_locale NAME CODE: en_US with CODE (e.g. U0030) as its decimal point.
+# make_locale NAME POINT: en_US with POINT (e.g. <U0030>, or nothing) as its decimal point.
 make_locale() {
   {
     echo 'comment_char %'
@@ -20,7 +22,7 @@ make_locale() {
                     LC_ADDRESS LC_TELEPHONE LC_MEASUREMENT; do
       printf '%s\ncopy "en_US"\nEND %s\n' "$category" "$category"
     done
-    printf 'LC_NUMERIC\ndecimal_point "<%s>"\nthousands_sep ""\ngrouping -1\nEND LC_NUMERIC\n' "$2"
+    printf 'LC_NUMERIC\ndecimal_point "%s"\nthousands_sep ""\ngrouping -1\nEND LC_NUMERIC\n' "$2"
   } >"$dir/$1.src"
   localedef -c -i "$dir/$1.src" -f UTF-8 "$dir/$1.UTF-8" || [ -d "$dir/$1.UTF-8" ]
 }
@@ -34,7 +36,10 @@ check() {  # check NAME WHAT ACTUAL EXPECTED
 }
 
 nbsp=$(printf '\302\240')
-for row in "xx_DIGIT U0030 0" "xx_SPACE U0020 ' '" "xx_NBSP U00A0 \$nbsp"; do
+arabic=$(printf '\331\253') zwsp=$(printf '\342\200\213') lsep=$(printf '\342\200\250') rlo=$(printf '\342\200\256')
+for row in "xx_DIGIT '<U0030>' 0" "xx_SPACE '<U0020>' ' '" "xx_NBSP '<U00A0>' \$nbsp" \
+           "xx_ARABIC '<U066B>' \$arabic" "xx_ZWSP '<U200B>' \$zwsp" "xx_LSEP '<U2028>' \$lsep" "xx_RLO '<U202E>' \$rlo" \
+           "xx_EMPTY '' ''"; do
   eval "set -- $row"
   name=$1 code=$2 symbol=$3
   make_locale "$name" "$code"

@@ -9,9 +9,11 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -137,12 +139,94 @@ TEST(SphereEval, EchoedEntriesHaveTheirControlsEscaped) {
       {"1\r88\n", "1\\r88"},
       {"\x1B[2J\x1B[31m\n", "\\x1B[2J\\x1B[31m"},
       {"\t\v\f\x7F\n", "\\t\\x0B\\x0C\\x7F"},
-      {"ě\\x\n", "ě\\x"},  // a backslash itself stays as it is
+      // A backslash is doubled: an escape and the same characters typed differ.
+      {"ě\\x\n", "ě\\\\x"},
+      {"1\t\n", "1\\t"},
+      {"1\\t\n", "1\\\\t"},
+      {"\\\\\\\n", "\\\\\\\\\\\\"},
+      {"\\x00\n", "\\\\x00"},
   };
   for (const Row& r : rows) {
     const ToolRun run = RunTool({"--separator", "."}, r.input);
     EXPECT_EQ(run.out, "error\t'" + r.shown + "' is not a valid floating point value.\nstate\t0x0p+0\t0x0p+0\t0x0p+0\n")
         << testing::PrintToString(r.input);
+  }
+}
+
+// What a consumer of the output does: the echo with its escapes undone.
+std::string Unescape(const std::string& echo) {
+  std::string entry;
+  for (std::size_t i = 0; i < echo.size(); ++i) {
+    if (echo[i] != '\\' || i + 1 == echo.size()) {
+      entry += echo[i];
+    } else if (echo[++i] == 't') {
+      entry += '\t';
+    } else if (echo[i] == 'r') {
+      entry += '\r';
+    } else if (echo[i] == 'x' && i + 2 < echo.size()) {
+      entry += static_cast<char>(std::stoi(echo.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      entry += echo[i];  // the backslash's own escape, or one that is not
+    }
+  }
+  return entry;
+}
+
+// Every echo reads back as the entry it came from: random entries of ASCII
+// (no line feed) thick with backslashes, escapes' letters and controls.
+TEST(SphereEval, EchoesReadBackAsTheirEntries) {
+  std::mt19937 rng(25);
+  const std::string pool = std::string("\\\\\\txr0A1\t\r\x7F\x1B\v") + std::string(1, '\0');
+  std::vector<std::string> entries;
+  std::string input;
+  for (int i = 0; i < 300; ++i) {
+    std::string entry(rng() % 12 + 1, ' ');
+    for (char& c : entry) {
+      const unsigned any = rng() % 128;
+      c = rng() % 2 == 0 ? pool[rng() % pool.size()] : static_cast<char>(any == '\n' ? ' ' : any);
+    }
+    entries.push_back(entry);
+    input += entry + "\n";
+  }
+  const ToolRun run = RunTool({"--separator", "."}, input);
+  std::istringstream lines(run.out);
+  std::size_t next = 0;
+  const std::string before = "error\t'", after = "' is not a valid floating point value.";
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("state\t", 0) == 0) {
+      ++next;
+      continue;
+    }
+    if (line.rfind(before, 0) != 0) continue;  // an entry that happened to be a number
+    ASSERT_LT(next, entries.size());
+    ASSERT_GE(line.size(), before.size() + after.size()) << line;
+    const std::string echo = line.substr(before.size(), line.size() - before.size() - after.size());
+    EXPECT_EQ(Unescape(echo), entries[next]) << testing::PrintToString(entries[next]);
+  }
+  EXPECT_EQ(next, entries.size());
+}
+
+// With '?' as the separator only a typed '?' separates the decimals: a
+// character without a Windows-1250 form shows as '?' but never is one.
+TEST(SphereEval, OnlyATypedQuestionMarkIsTheSeparator) {
+  struct Row {
+    const char* input;
+    const char* first;  // the first answer line
+  };
+  const Row rows[] = {
+      {"2?5\n", "message\tObjem koule je 65?4166666666667 metru krychlových.\n"},
+      {"2\xF0\x9F\x98\x80" "5\n", "error\t'2?5' is not a valid floating point value.\n"},
+      {"2\xE2\x80\x8B" "5\n", "error\t'2?5' is not a valid floating point value.\n"},  // a zero-width space
+      {"2\xFF" "5\n", "error\t'2?5' is not a valid floating point value.\n"},              // not UTF-8
+      {"2\xD9\xAB" "5\n", "error\t'2?5' is not a valid floating point value.\n"},          // the Arabic decimal separator
+      {"?\n", "message\tPoloměr koule musí být kladný! Chcete poloměr zadat znovu?\n"},
+      {"\xF0\x9F\x98\x80\n", "error\t'?' is not a valid floating point value.\n"},
+      {"2?5\xF0\x9F\x98\x80\n", "error\t'2?5?' is not a valid floating point value.\n"},
+  };
+  for (const Row& r : rows) {
+    const std::string out = RunTool({"--separator", "?"}, r.input).out;
+    EXPECT_EQ(out.substr(0, out.find('\n') + 1), r.first) << r.input;
   }
 }
 
@@ -172,6 +256,9 @@ TEST(SphereEval, BadOptionsExitWithTwo) {
                        {"--separator", "\001"}, {"--separator", "\177"},
                        // blanks that do not look like one
                        {"--separator", "\302\240"}, {"--separator", "\302\255"},
+                       // no Windows-1250 form: U+066B, a zero-width space, U+2028, a right-to-left override, empty
+                       {"--separator", "\331\253"}, {"--separator", "\342\200\213"}, {"--separator", "\342\200\250"},
+                       {"--separator", "\342\200\256"}, {"--separator", ""},
                        // given twice
                        {"--separator", ",", "--separator", ","}, {"--separator", ",", "--separator", "."}};
   for (const Args& args : rows) {
@@ -182,6 +269,7 @@ TEST(SphereEval, BadOptionsExitWithTwo) {
     EXPECT_NE(r.err.find("usage"), std::string::npos) << shown;
   }
   EXPECT_EQ(RunTool({"--separator", "ě"}, "2ě5\n").exitCode, 0);
+  EXPECT_EQ(RunTool({"--separator", "?"}, "2?5\n").exitCode, 0);
 }
 
 #ifndef _WIN32
@@ -243,6 +331,47 @@ TEST(SphereEval, AnswersEachLineBeforeReadingTheNext) {
   int status = 0;
   ::waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status)) << status;
+}
+
+// A long line that comes in writes of a few bytes is put together whole, across
+// the reader's blocks, and the line after it is its own.
+TEST(SphereEval, ALineInSmallWrites) {
+  int toTool[2], fromTool[2];
+  ASSERT_EQ(::pipe(toTool), 0);
+  ASSERT_EQ(::pipe(fromTool), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::dup2(toTool[0], 0);
+    ::dup2(fromTool[1], 1);
+    for (int fd : {toTool[0], toTool[1], fromTool[0], fromTool[1]}) ::close(fd);
+    ::execl("/bin/sh", "sh", "-c", "exec " SPHERE_EVAL " --separator ,", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(toTool[0]);
+  ::close(fromTool[1]);
+  std::string entry;
+  for (int i = 0; entry.size() < 150'000; ++i) entry += std::to_string(i % 10) + (i % 997 == 0 ? "\\\t" : "");
+  const std::string input = entry + "\n-1\n";
+  std::mt19937 rng(6);
+  for (std::size_t at = 0; at < input.size();) {
+    const std::size_t n = std::min<std::size_t>(rng() % 7 + 1, input.size() - at);
+    ASSERT_EQ(::write(toTool[1], input.data() + at, n), static_cast<ssize_t>(n));
+    at += n;
+  }
+  ::close(toTool[1]);
+  std::string out;
+  char buf[65536];
+  for (ssize_t n; (n = ::read(fromTool[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<std::size_t>(n));
+  ::close(fromTool[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  std::string echo;
+  for (const char c : entry) echo += c == '\\' ? "\\\\" : c == '\t' ? "\\t" : std::string(1, c);
+  EXPECT_EQ(out, "error\t'" + echo + "' is not a valid floating point value.\nstate\t0x0p+0\t0x0p+0\t0x0p+0\n"
+                 "message\tPoloměr koule musí být kladný! Chcete poloměr zadat znovu?\n"
+                 "state\t-0x1p+0\t-0x1.0bf258bf258bfp+2\t0x1.91eb851eb851fp+3\n");
 }
 
 #endif
