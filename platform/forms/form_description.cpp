@@ -142,14 +142,19 @@ class Parser {
     if (v.front() == '\'') {
       value.kind = Kind::String;
       std::size_t i = 1;
+      // Each byte of the text is counted as it is added: a string of exactly
+      // kMaxStringBytes is taken, one byte more is refused.
+      const auto add = [&](char c) {
+        if (value.text.size() == kMaxStringBytes)
+          Fail(resource_, line, "a string longer than " + std::to_string(kMaxStringBytes) + " bytes");
+        value.text += c;
+      };
       for (;; ++i) {
         if (i >= v.size()) Fail(resource_, line, "unterminated string");
-        if (value.text.size() >= kMaxStringBytes)
-          Fail(resource_, line, "a string longer than " + std::to_string(kMaxStringBytes) + " bytes");
         if (v[i] != '\'') {
-          value.text += v[i];
+          add(v[i]);
         } else if (i + 1 < v.size() && v[i + 1] == '\'') {
-          value.text += '\'';
+          add('\'');
           ++i;
         } else {
           break;

@@ -1,6 +1,6 @@
 # Building data into a program through the forms layer, the same call for
 # every back end:
-#   forms_add_description(target file.form)   the form description, named after its class
+#   forms_add_description(target file.form TForm1)   the form description of class TForm1
 #   forms_add_icon(target picture.xpm)        the application icon "MAINICON"
 #   forms_add_program_resources(target)       what the system reads from a program file
 # This file's folder, wherever the functions are called from.
@@ -30,14 +30,15 @@ function(forms_link_objects target objects)
   endif()
 endfunction()
 
-# The description's name is its class's, in upper case ("object Form1: TForm1" -> TFORM1).
-function(forms_add_description target file)
-  get_filename_component(path ${file} ABSOLUTE)
-  file(STRINGS ${path} header REGEX "^[ \t]*object[ \t]+[A-Za-z0-9_]+[ \t]*:" LIMIT_COUNT 1)
-  if(NOT header MATCHES ":[ \t]*([A-Za-z0-9_]+)")
-    message(FATAL_ERROR "${file}: no 'object Name: Class' line")
+# The description of the form class `class`, registered under the class's
+# name in upper case (TForm1 -> TFORM1), where the form looks for it. The file
+# is embedded as it is, whatever it holds (empty, binary, another class): the
+# form's loader judges it when the program starts, and says what is wrong.
+function(forms_add_description target file class)
+  if(NOT class MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
+    message(FATAL_ERROR "forms_add_description: '${class}' is not a class name")
   endif()
-  string(TOUPPER ${CMAKE_MATCH_1} name)
+  string(TOUPPER ${class} name)
   forms_embed(${target} ${name} ${file})
 endfunction()
 

@@ -268,6 +268,35 @@ TEST(FormLoader, SkipsAUtf8ByteOrderMark) {
   EXPECT_EQ(form.windowTitle(), "It's a test");
 }
 
+// A string of exactly the limit, 4096 bytes of text (a doubled quote counting
+// one), is taken; one byte more is refused.
+TEST(FormLoader, StringsUpToTheLimitBuild) {
+  const auto withCaption = [](const std::string& quoted) {
+    return "object T: TTestForm\n Caption = '" + quoted +
+           "'\n object Edit1: TEdit\n  Text = 'e'\n end\n object Button1: TButton\n  OnClick = Button1Click\n end\nend\n";
+  };
+  struct Row {
+    std::string name, quoted, caption;
+  };
+  const Row rows[] = {
+      {"4096 bytes", std::string(4096, 'x'), std::string(4096, 'x')},
+      {"4096 bytes with a quote", std::string(4095, 'x') + "''", std::string(4095, 'x') + "'"},
+      {"4096 bytes of Czech", std::string("\xC4\x9B") + std::string(4094, 'x'), "\xC4\x9B" + std::string(4094, 'x')},
+  };
+  for (const Row& r : rows) {
+    TTestForm form;
+    LoadForm(form, "TEST", withCaption(r.quoted));
+    EXPECT_EQ(form.windowTitle().toStdString(), r.caption) << r.name;
+  }
+  const std::vector<StringRow> refused = {
+      {"4097 bytes", withCaption(std::string(4097, 'x')), "TEST line 2: a string longer than 4096 bytes"},
+      {"4097 bytes with a quote", withCaption(std::string(4096, 'x') + "''"), "TEST line 2: a string longer than 4096 bytes"},
+      {"4097 bytes, the quote last", withCaption("''" + std::string(4096, 'x')),
+       "TEST line 2: a string longer than 4096 bytes"},
+  };
+  ExpectRefused(refused);
+}
+
 TEST(FormLoader, DeepNestingIsRefusedNotOverflowed) {
   std::string text;
   for (int i = 0; i < 100000; ++i) text += "object A" + std::to_string(i) + ": TLabel\n";

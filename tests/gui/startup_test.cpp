@@ -23,6 +23,24 @@ class TBroken : public forms::TForm {
 };
 TBroken* Broken1 = nullptr;
 
+// Forms whose descriptions the build embedded as they are (misnamed.form names
+// another class, empty.form is empty, binary.form is a picture's bytes).
+template <const char* kClassName>
+class TOddForm : public forms::TForm {
+ public:
+  std::string ClassName() const override { return kClassName; }
+  const forms::PublishedTable& Published() const override {
+    static const forms::PublishedTable table;
+    return table;
+  }
+};
+constexpr char kMisnamed[] = "TMisnamed";
+constexpr char kEmptyForm[] = "TEmptyForm";
+constexpr char kBinaryForm[] = "TBinaryForm";
+TOddForm<kMisnamed>* Misnamed1 = nullptr;
+TOddForm<kEmptyForm>* EmptyForm1 = nullptr;
+TOddForm<kBinaryForm>* BinaryForm1 = nullptr;
+
 [[noreturn]] void Start(int (*entry)()) { std::exit(forms::StartProgram("/usr/bin/koule", entry)); }
 
 TEST(StartupDeathTest, AFailureToStartIsOneLineAndExitCodeOne) {
@@ -39,6 +57,24 @@ TEST(StartupDeathTest, AFailureToStartIsOneLineAndExitCodeOne) {
          return forms::Application->Run();
        },
        "koule: TBROKEN line 3: TBroken has no property Foo\n"},
+      {"description of another class",
+       [] {
+         forms::Application->CreateForm(Misnamed1);
+         return forms::Application->Run();
+       },
+       "koule: TMISNAMED line 1: describes TMis, not TMisnamed\n"},
+      {"empty description",
+       [] {
+         forms::Application->CreateForm(EmptyForm1);
+         return forms::Application->Run();
+       },
+       "koule: TEMPTYFORM line 1: the description is empty\n"},
+      {"binary description",
+       [] {
+         forms::Application->CreateForm(BinaryForm1);
+         return forms::Application->Run();
+       },
+       "koule: TBINARYFORM line 1: expected 'object Name: Class'\n"},
       {"out of memory", []() -> int { throw std::bad_alloc(); }, "koule: out of memory\n"},
       {"the program's own error", []() -> int { throw runtime::Exception("Chyba \x9A"); },
        "koule: Chyba š\n"},
