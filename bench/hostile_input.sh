@@ -3,7 +3,9 @@
 #  - a paste of 1, 10 and 50 MB into the main window, and the click that follows
 #    (bench/big_paste: the real window on the offscreen platform);
 #  - sphere-eval on one 200 MB line and on 20 million short lines
-#    (wall time and peak resident memory from /usr/bin/time -v).
+#    (wall time and peak resident memory from /usr/bin/time -v);
+#  - sphere-eval on a 10 MiB line of each character class, and on one written a
+#    byte at a time (bench/eval_classes.py; some minutes).
 # Goals: a 10 MB paste and its click each answer within 1 s with peak memory
 # under 10x the text; sphere-eval within 3x its longest line.
 #   bench/hostile_input.sh [BUILD_DIR]
@@ -37,3 +39,6 @@ measure "20 M empty lines" "$work/empty"
 rm "$work/empty"
 (yes '2,5' || true) | head -n 20000000 >"$work/short"
 measure "20 M lines \"2,5\"" "$work/short"
+
+echo "== sphere-eval per character class"
+python3 "$(dirname "$0")/eval_classes.py" --eval "$eval_tool"
