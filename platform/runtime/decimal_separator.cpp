@@ -69,7 +69,8 @@ std::string RefusedSeparatorLine(const RefusedSeparator& refused) {
             " of the regional settings has no Windows-1250 form";
       break;
     case SeparatorRefusal::Unusable:
-      why = "the decimal separator " + symbol + " of the regional settings could be read as part of a number or is blank";
+      why = "the decimal separator " + symbol +
+            " of the regional settings could be read as part of a number or is blank";
       break;
   }
   return program + ": " + why + "; '.' is used instead";

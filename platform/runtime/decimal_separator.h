@@ -12,10 +12,10 @@ bool IsUsableDecimalSeparator(char c);
 
 // Why the regional settings' decimal symbol was not taken.
 enum class SeparatorRefusal {
-  None,        // taken, or the settings could not be read at all (an unknown locale)
-  Empty,       // the symbol is empty
+  None,          // taken, or the settings could not be read at all (an unknown locale)
+  Empty,         // the symbol is empty
   NoCp1250Form,  // its first character has no Windows-1250 form (U+066B, a zero-width space)
-  Unusable,    // not IsUsableDecimalSeparator (a digit, a blank)
+  Unusable,      // not IsUsableDecimalSeparator (a digit, a blank)
 };
 struct RefusedSeparator {
   SeparatorRefusal why = SeparatorRefusal::None;
