@@ -6,6 +6,10 @@
 //   window_probe gone            waits until no box is open
 //   window_probe settings        announces changed regional settings to every window
 //   window_probe clipboard       the clipboard's text
+//   window_probe glyphs          for each control of the main form, the font it draws with
+//                                (WM_GETFONT) and the characters of its text without a glyph
+//                                there (GetGlyphIndicesW), asked inside the program's process
+//   window_probe shot FILE       the whole screen as a 24-bit BMP file
 // Waits up to 30 s for what it looks for (10 s for a box to go); exit code 1 when it is not there.
 #define NOMINMAX
 #define UNICODE  // the wide forms of the system's names (IDI_HAND)
@@ -196,6 +200,88 @@ int Settings() {
   return 0;
 }
 
+// A font handle is only good in the process that made it, so window_probe_hook.dll
+// (beside this program) asks in the program's: hooked into the form's thread,
+// it answers the message "window_probe glyphs" sent to a control by writing a
+// line into the shared memory of that name.
+int Glyphs() {
+  const HWND form = WaitFor(L"TForm1");
+  if (form == nullptr) return 1;
+  wchar_t path[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return 1;
+  std::wstring library(path, length);
+  library.replace(library.find_last_of(L'\\') + 1, std::wstring::npos, L"window_probe_hook.dll");
+  const HMODULE hookModule = LoadLibraryW(library.c_str());
+  if (hookModule == nullptr) {
+    std::printf("glyphs: cannot load %s (error %lu)\n", Utf8(library).c_str(), GetLastError());
+    return 1;
+  }
+  const auto hookProc = reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(hookModule, "ProbeCallWndProc")));
+  const HANDLE shared = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4096, L"window_probe glyphs");
+  char* report = shared != nullptr ? static_cast<char*>(MapViewOfFile(shared, FILE_MAP_ALL_ACCESS, 0, 0, 4096)) : nullptr;
+  const HHOOK hook = hookProc != nullptr ? SetWindowsHookExW(WH_CALLWNDPROC, hookProc, hookModule, GetWindowThreadProcessId(form, nullptr)) : nullptr;
+  int code = 0;
+  if (report == nullptr || hook == nullptr) {
+    std::printf("glyphs: cannot hook the program (error %lu)\n", GetLastError());
+    code = 1;
+  } else {
+    const UINT ask = RegisterWindowMessageW(L"window_probe glyphs");
+    for (HWND c : Children(form)) {
+      std::strcpy(report, "no answer");
+      DWORD_PTR result = 0;
+      SendMessageTimeoutW(c, ask, 0, 0, SMTO_ABORTIFHUNG, 5000, &result);
+      report[4095] = '\0';
+      std::printf("glyphs %s \"%s\" %s\n", ClassOf(c).c_str(), OneLine(Utf8(Text(c))).c_str(), report);
+    }
+  }
+  if (hook != nullptr) UnhookWindowsHookEx(hook);
+  if (report != nullptr) UnmapViewOfFile(report);
+  if (shared != nullptr) CloseHandle(shared);
+  FreeLibrary(hookModule);
+  return code;
+}
+
+// The screen as the system shows it, bottom row first as BMP files keep it.
+int Shot(const char* file) {
+  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  if (w <= 0 || h <= 0) return 1;
+  const HDC screen = GetDC(nullptr);
+  const HDC copy = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = h;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  const HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  int code = 1;
+  if (bitmap != nullptr && bits != nullptr) {
+    const HGDIOBJ old = SelectObject(copy, bitmap);
+    BitBlt(copy, 0, 0, w, h, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    const auto rowBytes = (static_cast<DWORD>(w) * 3 + 3) & ~3u;
+    const DWORD imageBytes = rowBytes * static_cast<DWORD>(h);
+    BITMAPFILEHEADER header{};
+    header.bfType = 0x4D42;  // "BM"
+    header.bfOffBits = sizeof header + sizeof info.bmiHeader;
+    header.bfSize = header.bfOffBits + imageBytes;
+    if (std::FILE* out = std::fopen(file, "wb"); out != nullptr) {
+      const bool written = std::fwrite(&header, sizeof header, 1, out) == 1 &&
+                           std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out) == 1 &&
+                           std::fwrite(bits, imageBytes, 1, out) == 1;
+      code = std::fclose(out) == 0 && written ? 0 : 1;
+    }
+    SelectObject(copy, old);
+  }
+  if (bitmap != nullptr) DeleteObject(bitmap);
+  DeleteDC(copy);
+  ReleaseDC(nullptr, screen);
+  return code;
+}
+
 int Clipboard() {
   for (int i = 0; i < 40 && !OpenClipboard(nullptr); ++i) Sleep(50);
   std::wstring text;
@@ -221,7 +307,9 @@ int main(int argc, char** argv) {
   else if (command == "gone") code = Gone();
   else if (command == "settings") code = Settings();
   else if (command == "clipboard") code = Clipboard();
-  else std::fprintf(stderr, "usage: window_probe form|box|focus|gone|settings|clipboard\n");
+  else if (command == "glyphs") code = Glyphs();
+  else if (command == "shot" && argc > 2) code = Shot(argv[2]);
+  else std::fprintf(stderr, "usage: window_probe form|box|focus|gone|settings|clipboard|glyphs|shot FILE\n");
   std::fflush(stdout);
   return code;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
+#include <vector>
 
 #include "platform/forms/embedded.h"
 #include "platform/forms/form_check.h"
@@ -155,11 +157,12 @@ int ScreenDpi() {
   return dpi > 0 ? dpi : 96;
 }
 
-HFONT MakeFont(const detail::FormSettings& s, int dpi) {
+// The form's face in `charset`; `height` as CreateFontW takes it (negative: the
+// characters' height, positive: the whole line's).
+HFONT MakeFace(const detail::FormSettings& s, int height, DWORD charset) {
   const auto has = [&](const char* style) { return std::find(s.fontStyle.begin(), s.fontStyle.end(), style) != s.fontStyle.end(); };
-  const int height = s.fontHeight != 0 ? FontHeightAt(s.fontHeight, dpi, s.pixelsPerInch) : FontHeightAt(-11, dpi, 96);
   return CreateFontW(height, 0, 0, 0, has("fsBold") ? FW_BOLD : FW_NORMAL, has("fsItalic"), has("fsUnderline"),
-                     has("fsStrikeOut"), DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     has("fsStrikeOut"), charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                      DEFAULT_PITCH | FF_DONTCARE, native::WideFromUtf8(s.fontName).c_str());
 }
 
@@ -172,6 +175,68 @@ SIZE TextExtent(HFONT font, const std::wstring& text) {
   SelectObject(screen, old);
   ReleaseDC(nullptr, screen);
   return size;
+}
+
+// How many characters of `texts` `font` has no glyph for (all of them when it cannot be asked).
+std::size_t MissingGlyphs(HFONT font, const std::vector<std::wstring>& texts) {
+  std::size_t missing = 0;
+  for (const std::wstring& text : texts) missing += text.size();
+  if (font == nullptr) return missing;
+  const HDC screen = GetDC(nullptr);
+  const HGDIOBJ old = SelectObject(screen, font);
+  if (old != nullptr) {  // NULL: not selected
+    missing = 0;
+    std::vector<WORD> glyphs;
+    for (const std::wstring& text : texts) {
+      if (text.empty()) continue;
+      glyphs.assign(text.size(), 0);
+      if (GetGlyphIndicesW(screen, text.c_str(), static_cast<int>(text.size()), glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS) ==
+          GDI_ERROR)
+        missing += text.size();
+      else
+        missing += static_cast<std::size_t>(std::count(glyphs.begin(), glyphs.end(), WORD{0xFFFF}));
+    }
+    SelectObject(screen, old);
+  }
+  ReleaseDC(nullptr, screen);
+  return missing;
+}
+
+struct FormFont {
+  HFONT font;
+  int textHeight;  // what the form's layout follows
+};
+
+// The form's font, able to show every character of the form's texts where the
+// system has such a face. The face asked in the system's default character set
+// serves where it can. On a system whose code page is not Central European it
+// often lacks the Czech letters (ě, č, ř, ů); then the same face is asked in the
+// Central European set (Windows-1250, the program's own), which the system may
+// serve with another face. That one gets the largest size whose line is no
+// taller than the default face's, and the form keeps the size the default face
+// gives it, so that it looks the same on every system whatever face shows the
+// letters.
+FormFont MakeFont(const detail::FormSettings& s, int dpi, const std::vector<std::wstring>& texts) {
+  const int height = s.fontHeight != 0 ? FontHeightAt(s.fontHeight, dpi, s.pixelsPerInch) : FontHeightAt(-11, dpi, 96);
+  const HFONT font = MakeFace(s, height, DEFAULT_CHARSET);
+  const int textHeight = TextExtent(font, L"0").cy;
+  const std::size_t missing = MissingGlyphs(font, texts);
+  if (missing == 0) return {font, textHeight};
+  // A line height asked is met or rounded up by a pixel or two; a few smaller ones are tried.
+  for (int line = textHeight; line > 0 && line > textHeight - 4; --line) {
+    const HFONT central = MakeFace(s, line, EASTEUROPE_CHARSET);
+    if (central == nullptr) break;
+    if (TextExtent(central, L"0").cy <= textHeight) {
+      if (MissingGlyphs(central, texts) < missing) {
+        DeleteObject(font);
+        return {central, textHeight};
+      }
+      DeleteObject(central);
+      break;
+    }
+    DeleteObject(central);
+  }
+  return {font, textHeight};
 }
 
 DWORD FormStyle(const std::string& borderStyle) {
@@ -192,8 +257,12 @@ struct FormBuilder {
     native->labelColor = SystemColor(s.fontColor);
     native->backgroundColor = SystemColor(s.color);
     const int dpi = ScreenDpi();
-    native->font = MakeFont(s, dpi);
-    const int textHeight = TextExtent(native->font, L"0").cy;
+    std::vector<std::wstring> texts;  // what the controls show
+    for (const detail::ControlSettings& c : checked.controls)
+      texts.push_back(native::WideFromUtf8(c.className == "TEdit" ? c.text : c.caption));
+    const FormFont font = MakeFont(s, dpi, texts);
+    native->font = font.font;
+    const int textHeight = font.textHeight;
     const auto scaled = [&](int v) { return ScaledToText(v, textHeight, s.textHeight); };
 
     const std::wstring className = native::WideFromUtf8(form.ClassName());
