@@ -71,6 +71,9 @@ TEST(MissingDisplay, NamesWhatIsMissing) {
       {{{"QT_QPA_PLATFORM", "xcb"}}, "no display: DISPLAY is not set"},
       {{{"QT_QPA_PLATFORM", "wayland"}, {"DISPLAY", ":0"}}, "no display: WAYLAND_DISPLAY is not set"},
       {{{"QT_QPA_PLATFORM", "offscreen"}}, std::nullopt},
+      {{{"QT_QPA_PLATFORM", "garbage-xcb-wayland"}}, std::nullopt},  // left to the toolkit, which names it
+      {{{"QT_QPA_PLATFORM", "offscreen;xcb"}}, "no display: DISPLAY is not set"},
+      {{{"QT_QPA_PLATFORM", "xcb:opt"}, {"DISPLAY", "\x1B[2J:0"}}, std::nullopt},
       {{{"XDG_RUNTIME_DIR", dir}, {"WAYLAND_DISPLAY", "wayland-none"}},
        "cannot open the Wayland display \"wayland-none\" (WAYLAND_DISPLAY)"},
       {{{"XDG_RUNTIME_DIR", dir}, {"WAYLAND_DISPLAY", "wayland-test"}}, std::nullopt},
@@ -100,10 +103,42 @@ TEST(UnopenedDisplays, NamesEveryDisplayTried) {
       {{{"DISPLAY", ":9"}, {"WAYLAND_DISPLAY", "w-1"}, {"QT_QPA_PLATFORM", "xcb"}},
        "cannot open the X display \":9\" (DISPLAY)"},
       {{{"QT_QPA_PLATFORM", "vnc"}}, "cannot open the display"},
+      // Values from the environment reach the terminal escaped, and shortened.
+      {{{"DISPLAY", "\x1B[2J\x1B]0;x\a:99"}}, "cannot open the X display \"\\x1B[2J\\x1B]0;x\\x07:99\" (DISPLAY)"},
+      {{{"WAYLAND_DISPLAY", "w\r\n\xE2\x80\xAE-1"}, {"QT_QPA_PLATFORM", "wayland"}},
+       "cannot open the Wayland display \"w\\r\\n\\u{202E}-1\" (WAYLAND_DISPLAY)"},
+      {{{"DISPLAY", std::string(1000, ':')}},
+       "cannot open the X display \"" + std::string(53, ':') + "\xE2\x80\xA6" + std::string(26, ':') + "\" (DISPLAY)"},
+      // Platform names, not parts of them.
+      {{{"DISPLAY", ":9"}, {"WAYLAND_DISPLAY", "w-1"}, {"QT_QPA_PLATFORM", "wayland-egl:opt;xcb"}},
+       "cannot open the Wayland display \"w-1\" (WAYLAND_DISPLAY) nor the X display \":9\" (DISPLAY)"},
+      {{{"DISPLAY", ":9"}, {"QT_QPA_PLATFORM", "notxcb"}}, "cannot open the display"},
   };
   for (const Row& r : rows) {
     const Environment environment(r.env);
     EXPECT_EQ(forms::UnopenedDisplays(), r.expected);
+  }
+}
+
+// A platform the toolkit could not start is named as what it is: the
+// displays of X and Wayland, or the unknown platform QT_QPA_PLATFORM names.
+TEST(ToolkitStartFailure, NamesTheDisplayOrThePlatform) {
+  struct Row {
+    std::map<std::string, std::string> env;
+    std::string expected;
+  };
+  const std::string unknown = "\" named by QT_QPA_PLATFORM: it is unknown or unavailable here";
+  const Row rows[] = {
+      {{{"DISPLAY", ":9"}}, "cannot open the X display \":9\" (DISPLAY)"},
+      {{{"DISPLAY", ":9"}, {"QT_QPA_PLATFORM", "xcb"}}, "cannot open the X display \":9\" (DISPLAY)"},
+      {{{"WAYLAND_DISPLAY", "w-1"}, {"QT_QPA_PLATFORM", "wayland"}}, "cannot open the Wayland display \"w-1\" (WAYLAND_DISPLAY)"},
+      {{{"DISPLAY", ":9"}, {"QT_QPA_PLATFORM", "garbage"}}, "cannot start the window system \"garbage" + unknown},
+      {{{"QT_QPA_PLATFORM", "vnc:size=800x600"}}, "cannot start the window system \"vnc:size=800x600" + unknown},
+      {{{"DISPLAY", ":9"}, {"QT_QPA_PLATFORM", "xcbx;\x1B[2J\a"}}, "cannot start the window system \"xcbx;\\x1B[2J\\x07" + unknown},
+  };
+  for (const Row& r : rows) {
+    const Environment environment(r.env);
+    EXPECT_EQ(forms::ToolkitStartFailure(), r.expected) << Env("QT_QPA_PLATFORM");
   }
 }
 

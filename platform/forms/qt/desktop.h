@@ -33,6 +33,13 @@ std::optional<std::string> MissingDisplay();
 // Ex: "cannot open the X display \":9\" (DISPLAY)".
 std::string UnopenedDisplays();
 
+// Why the toolkit could not start: the displays it could not open, or, when
+// QT_QPA_PLATFORM names no window system of ours (X, Wayland), that platform.
+// Values from the environment are escaped for the terminal.
+// Ex: "cannot start the window system \"foo\" named by QT_QPA_PLATFORM: it is
+// unknown or unavailable here".
+std::string ToolkitStartFailure();
+
 // Loads the toolkit's own translations (context menus, standard buttons) for
 // the user's language, where the system has them.
 void LoadToolkitTranslations();

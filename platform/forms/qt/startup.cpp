@@ -26,7 +26,7 @@ std::vector<std::pair<QtMsgType, QString>>* heldMessages = nullptr;
 
 void HoldWhileConnecting(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (type == QtFatalMsg) {
-    ReportStartupFailure(startingProgram, UnopenedDisplays());
+    ReportStartupFailure(startingProgram, ToolkitStartFailure());
     std::fflush(stderr);
     _exit(kStartupFailed);  // the toolkit is half made: nothing of it may run again
   }
