@@ -24,7 +24,7 @@ namespace {
 
 const char* const kVariables[] = {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM",
                                   "XDG_RUNTIME_DIR", "QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR",
-                                  "QT_SCREEN_SCALE_FACTORS"};
+                                  "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI"};
 
 // Sets exactly the given variables of kVariables for its lifetime, then restores them.
 class Environment {
@@ -161,6 +161,21 @@ TEST(PrepareDesktop, PrefersXBesideWaylandAndLeavesScalingToTheForms) {
     forms::PrepareDesktop();
     EXPECT_EQ(Env("QT_QPA_PLATFORM"), r.platform);
     EXPECT_EQ(Env("QT_ENABLE_HIGHDPI_SCALING"), r.scaling);
+  }
+}
+
+// A forced density is taken up to 16 times the standard one, as the scale factors are.
+TEST(PrepareDesktop, TakesAForcedDensityUpTo16Times96) {
+  struct Row {
+    std::string dpi, taken;
+  };
+  const Row rows[] = {{"96", "96"},         {"144", "144"},     {"1536", "1536"},   {"1537", "1536"},
+                      {"500000", "1536"},   {"2147483647", "1536"}, {"99999999999999999999", "99999999999999999999"},
+                      {"junk", "junk"},     {"-5", "-5"}};
+  for (const Row& r : rows) {
+    const Environment environment({{"QT_FONT_DPI", r.dpi}});
+    forms::PrepareDesktop();
+    EXPECT_EQ(Env("QT_FONT_DPI"), r.taken) << r.dpi;
   }
 }
 

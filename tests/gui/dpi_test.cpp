@@ -6,10 +6,13 @@
 
 #include <QFontMetrics>
 #include <QScreen>
+#include <QTest>
 
 #include <cmath>
 
+#include "box_watcher.h"
 #include "platform/forms/application.h"
+#include "platform/forms/layout.h"
 #include "ui/Unit1.h"
 
 namespace {
@@ -40,6 +43,26 @@ TEST(Density, TheWindowFitsTheScreenAtAnyDensity) {
                            static_cast<QWidget*>(Form1->Button1), static_cast<QWidget*>(Form1->Button2)})
     EXPECT_TRUE(Form1->rect().contains(w->geometry())) << w->objectName().toStdString();
   EXPECT_FALSE(Form1->grab().isNull());  // it paints
+}
+
+// A box at any density is one a window system draws, with its icon (the
+// density is taken up to 16 times 96, as the user's scale factors are).
+TEST(Density, TheErrorBoxFitsTheScreenAtAnyDensity) {
+  if (Form1 == nullptr) forms::Application->CreateForm(Form1);
+  Form1->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+  Form1->Edit1->SetWholeText("x");
+  testing_support::BoxWatcher watcher;
+  QTest::mouseClick(Form1->Button1, Qt::LeftButton);
+  ASSERT_EQ(watcher.Texts(), QStringList{"error: 'x' is not a valid floating point value."});
+  const QRect box = watcher.Boxes()[0].geometry;
+  EXPECT_GT(box.width(), 0);
+  EXPECT_LE(box.width(), forms::kMaxWindowSide) << box.width() << "x" << box.height();
+  EXPECT_LE(box.height(), forms::kMaxWindowSide) << box.width() << "x" << box.height();
+  if (qEnvironmentVariableIntValue("QT_FONT_DPI") <= 144) {  // at the densities of real screens, on the screen
+    EXPECT_TRUE(Form1->screen()->availableGeometry().contains(box)) << box.width() << "x" << box.height();
+  }
+  EXPECT_TRUE(watcher.Boxes()[0].stopIcon);
 }
 
 TEST(Density, FontAndLayoutFollowTheDensity) {

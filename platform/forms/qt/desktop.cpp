@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <system_error>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "platform/runtime/terminal_text.h"
@@ -68,6 +69,7 @@ WindowSystems RequestedWindowSystems() {
 std::string Quoted(std::string_view value) { return "\"" + runtime::TerminalText(value) + "\""; }
 
 double userScale = 1;
+constexpr long long kMaxForcedDpi = 16 * 96;
 
 // A positive factor up to 16 written as C writes numbers (whatever the locale), else 1.
 double Factor(std::string_view text) {
@@ -97,6 +99,14 @@ void PrepareDesktop() {
   unsetenv("QT_SCREEN_SCALE_FACTORS");
   unsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
   setenv("QT_ENABLE_HIGHDPI_SCALING", "0", /*overwrite=*/1);
+  // The density the user forces, up to 16 times the standard 96 as the scale
+  // factors are: beyond it nothing the toolkit lays out (a box's margins,
+  // buttons and icon) fits any screen or the largest window a system draws.
+  const std::string_view dpi = Env("QT_FONT_DPI");
+  long long forced = 0;
+  const auto [end, error] = std::from_chars(dpi.data(), dpi.data() + dpi.size(), forced);
+  if (error == std::errc() && end == dpi.data() + dpi.size() && forced > kMaxForcedDpi)
+    setenv("QT_FONT_DPI", std::to_string(kMaxForcedDpi).c_str(), /*overwrite=*/1);
   if (!Env("WAYLAND_DISPLAY").empty() && !Env("DISPLAY").empty()) setenv("QT_QPA_PLATFORM", "xcb;wayland", 0);
 }
 

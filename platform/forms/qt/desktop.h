@@ -13,7 +13,7 @@ namespace forms {
 //    scale factors (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS) are taken off
 //    the toolkit and kept as UserScaleFactor, which the forms apply once;
 //    QT_ENABLE_HIGHDPI_SCALING is always off (the rule already follows the
-//    density).
+//    density). A density forced by QT_FONT_DPI is taken up to 16 times 96.
 //  - Window system: where both a Wayland compositor and an X server are
 //    available, X is tried first, so the window stands where it is designed;
 //    Wayland is the fallback.
