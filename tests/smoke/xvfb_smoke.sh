@@ -113,6 +113,18 @@ expect_geometry() {  # WIDTH HEIGHT, always at 188,129
   [ "$X" = 188 ] && [ "$Y" = 129 ] || fail "$row: window is at $X,$Y, not 188,129"
 }
 
+# ---- the toolkit's own messages quoting the environment reach the terminal
+# escaped too (an unknown platform tried before X)
+env "${clean_env[@]}" LC_ALL=C.UTF-8 QT_QPA_PLATFORM=$'\e[2Jbad;xcb' FONTCONFIG_FILE="$(font_set dejavu)" "$program" \
+  >"$work/app-platforms.log" 2>&1 &
+app_pid=$!
+pids+=($app_pid)
+wait_windows 1
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=""
+if LC_ALL=C grep -q $'\e' "$work/app-platforms.log"; then fail "escape on the terminal: $(od -c "$work/app-platforms.log" | head -20)"; fi
+
 # ---- 2. the user's path
 row="dejavu, 96 dpi"
 start dejavu
