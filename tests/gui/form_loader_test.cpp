@@ -284,6 +284,15 @@ TEST(FormLoader, TheLargestDescribedWindowIsDrawable) {
   }
 }
 
+// The smallest window keeps its designed font: a client area that scales to
+// nothing is no reason to make the text smaller.
+TEST(FormLoader, TheSmallestWindowKeepsItsFont) {
+  TTestForm form;
+  LoadForm(form, "TEST", "object T: TTestForm\n Font.Height = -11\n TextHeight = 72\n ClientWidth = 1\n ClientHeight = 1\n"
+                         " object Edit1: TEdit\n end\n object Button1: TButton\n  OnClick = Button1Click\n end\nend\n");
+  EXPECT_EQ(form.font().pixelSize(), 11);
+}
+
 // A thousand controls, the limit, still build.
 TEST(FormLoader, BuildsAThousandControls) {
   std::string text = "object T: TTestForm\n";

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "platform/forms/form_check.h"
 #include "platform/forms/layout.h"
@@ -98,26 +99,26 @@ int Scaled(int v, int textHeight, int designedTextHeight) { return ScaledToText(
 // found by halving, a few fonts measured whatever the density.
 void FitFontToScreen(QFont& font, const FormSettings& s, const QWidget& form) {
   if (s.fontHeight == 0 || s.clientWidth <= 0 || s.clientHeight <= 0) return;
-  // The window's size with the font at `pixelSize`; empty where the font
-  // has no usable height (a toolkit's metrics overflow at absurd sizes).
-  const auto windowAt = [&](int pixelSize) {
+  // The window's size with the font at `pixelSize`; none where the font has
+  // no usable height (a toolkit's metrics overflow at absurd sizes).
+  const auto windowAt = [&](int pixelSize) -> std::optional<QSize> {
     QFont sized = font;
     sized.setPixelSize(pixelSize);
     const int h = QFontMetrics(sized).height();
-    if (h <= 0) return QSize();
+    if (h <= 0) return std::nullopt;
     return QSize(Scaled(s.clientWidth, h, s.textHeight), Scaled(s.clientHeight, h, s.textHeight));
   };
   const auto drawable = [&](int pixelSize) {
-    const QSize size = windowAt(pixelSize);
-    return !size.isEmpty() && size.width() <= kMaxWindowSide && size.height() <= kMaxWindowSide;
+    const std::optional<QSize> size = windowAt(pixelSize);
+    return size && size->width() <= kMaxWindowSide && size->height() <= kMaxWindowSide;
   };
   const int largest = LargestFitting(1, font.pixelSize(), drawable);
   int chosen = largest;
   if (const QScreen* screen = form.screen()) {
     const QRect area = screen->geometry();
     const auto onScreen = [&](int pixelSize) {
-      const QSize size = windowAt(pixelSize);
-      return !size.isEmpty() && s.left + size.width() <= area.right() + 1 && s.top + size.height() <= area.bottom() + 1;
+      const std::optional<QSize> size = windowAt(pixelSize);
+      return size && s.left + size->width() <= area.right() + 1 && s.top + size->height() <= area.bottom() + 1;
     };
     chosen = LargestFitting(std::min(std::abs(s.fontHeight), largest), largest, onScreen);
   }
