@@ -2,6 +2,15 @@
 
 namespace forms {
 
+runtime::Cp1250String VisibleInBox(runtime::Cp1250String text) {
+  constexpr unsigned char kDelete = 0x7F, kSoftHyphen = 0xAD;  // Windows-1250 codes
+  for (char& c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < 0x20 || code == kDelete || code == kSoftHyphen) c = '?';
+  }
+  return text;
+}
+
 std::string BoxClipboardText(std::string_view caption, std::string_view text,
                              const std::vector<std::string_view>& buttons, std::string_view lineEnd) {
   const std::string rule = std::string(27, '-').append(lineEnd);

@@ -9,7 +9,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/runtime/cp1250_string.h"
+
 namespace forms {
+
+// Every character of a box's text is seen: those a label drops or draws as
+// nothing or alike (control codes, DEL, the soft hyphen) show as '?', as
+// characters without a Windows-1250 form already do. A Windows-1250 text in,
+// one of the same length out. Ex: "1\xAD" "2\0" -> "1?2?".
+runtime::Cp1250String VisibleInBox(runtime::Cp1250String text);
 
 std::string BoxClipboardText(std::string_view caption, std::string_view text,
                              const std::vector<std::string_view>& buttons, std::string_view lineEnd = "\r\n");

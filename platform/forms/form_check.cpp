@@ -1,6 +1,7 @@
 #include "platform/forms/form_check.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 #include "platform/runtime/charset.h"
@@ -33,6 +34,10 @@ constexpr Range kPixelsPerInch = {72, 480};
 // The designed text height that scales the layout: from 8 pixels (smaller is
 // unreadable; 1 made a 32767-pixel window) to 72.
 constexpr Range kTextHeight = {8, 72};
+// A font's line of text is never less than half its height: the layout scales
+// by the real text height over the designed one, and a text height far below
+// the font's (8 for a font 128 high) would make a window no system can draw.
+constexpr int kLeastTextToFont = 2;
 constexpr Range kTabOrder = {0, kMaxControls};
 // A font's name is at most 31 bytes where fonts are named by the system.
 constexpr std::size_t kMaxFontNameBytes = 31;
@@ -93,7 +98,10 @@ class Checker {
     if (root.className != formClass)
       Fail(resource_, root.line, "describes " + root.className + ", not " + formClass);
     FormSettings s;
+    int fontHeightLine = 0, textHeightLine = 0;
     for (const auto& p : root.properties) {
+      if (p.name == "Font.Height") fontHeightLine = p.line;
+      if (p.name == "TextHeight") textHeightLine = p.line;
       if (p.name == "Left") s.left = Int(p, kScreenPosition);
       else if (p.name == "Top") s.top = Int(p, kScreenPosition);
       else if (p.name == "BorderStyle") s.borderStyle = OneOf(p, {"bsNone", "bsSingle", "bsSizeable", "bsDialog"});
@@ -111,6 +119,11 @@ class Checker {
       else if (p.name == "OldCreateOrder") Bool(p);
       else Fail(resource_, p.line, root.className + " has no property " + p.name);
     }
+    // Named at the later of the two lines: the one that made them disagree.
+    if (s.textHeight * kLeastTextToFont < std::abs(s.fontHeight))
+      Fail(resource_, std::max(fontHeightLine, textHeightLine),
+           "TextHeight = " + std::to_string(s.textHeight) + " does not go with Font.Height = " +
+               std::to_string(s.fontHeight) + ": a text line is at least half as high as its font");
     return s;
   }
 

@@ -39,8 +39,6 @@ std::size_t MalformedLength(std::string_view s, std::size_t length) {
   return looksWhole ? length : 1;
 }
 
-bool IsTagCharacter(char32_t cp) { return cp >= 0xE0000 && cp <= 0xE007F; }
-
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
@@ -87,7 +85,6 @@ std::size_t ConvertToCp1250(std::string_view utf8, char* out) {
     if (i == utf8.size()) break;
     const Utf8Character c = DecodeUtf8(utf8.substr(i));
     i += c.length;
-    if (IsTagCharacter(c.codePoint)) continue;  // invisible, and nothing to stand in for
     const unsigned char byte = c.codePoint < kReverseBound ? kReverse[c.codePoint] : 0;
     out[n++] = byte != 0 ? static_cast<char>(byte) : kNoCp1250Form;
   }

@@ -30,8 +30,8 @@ Utf8Character DecodeUtf8(std::string_view utf8);
 inline constexpr char kNoCp1250Form = '\x98';
 
 // Characters with no Windows-1250 form, and bytes that are not valid UTF-8,
-// each become kNoCp1250Form; the invisible tag characters (U+E0000 to U+E007F)
-// are dropped.
+// each become kNoCp1250Form: none is lost, the invisible tag characters
+// (U+E0000 to U+E007F) neither, which iconv drops.
 Cp1250String Utf8ToCp1250(std::string_view utf8);
 // The same, in the text's own memory (never longer than the UTF-8): a huge
 // text is not held twice.

@@ -28,6 +28,7 @@ bool BoxWatcher::eventFilter(QObject* watched, QEvent* event) {
   seen.kind = dialog->objectName() == "ErrorBox" ? "error" : "message";
   if (auto* label = dialog->findChild<QLabel*>("Message")) seen.text = label->text().remove(QChar(0x200B));
   if (auto* icon = dialog->findChild<QLabel*>("Icon")) seen.stopIcon = !icon->pixmap().isNull();
+  seen.geometry = dialog->geometry();
   seen.othersDisabled = true;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w != dialog && w->isVisible() && w->isEnabled()) seen.othersDisabled = false;

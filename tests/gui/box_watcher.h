@@ -1,6 +1,7 @@
 #pragma once
 // Finds the modal boxes the program opens and dismisses them as a user would.
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <Qt>
@@ -16,6 +17,7 @@ struct SeenBox {
   bool stopIcon = false;
   bool applicationModal = false;
   bool othersDisabled = false;  // every other visible window of the application
+  QRect geometry;               // where it is shown, and its size
 };
 
 // While alive, notices every modal box as it is shown, records it and, once its

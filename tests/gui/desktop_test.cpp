@@ -24,7 +24,7 @@ namespace {
 
 const char* const kVariables[] = {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM",
                                   "XDG_RUNTIME_DIR", "QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR",
-                                  "QT_SCREEN_SCALE_FACTORS"};
+                                  "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI"};
 
 // Sets exactly the given variables of kVariables for its lifetime, then restores them.
 class Environment {
@@ -71,6 +71,9 @@ TEST(MissingDisplay, NamesWhatIsMissing) {
       {{{"QT_QPA_PLATFORM", "xcb"}}, "no display: DISPLAY is not set"},
       {{{"QT_QPA_PLATFORM", "wayland"}, {"DISPLAY", ":0"}}, "no display: WAYLAND_DISPLAY is not set"},
       {{{"QT_QPA_PLATFORM", "offscreen"}}, std::nullopt},
+      {{{"QT_QPA_PLATFORM", "garbage-xcb-wayland"}}, std::nullopt},  // left to the toolkit, which names it
+      {{{"QT_QPA_PLATFORM", "offscreen;xcb"}}, "no display: DISPLAY is not set"},
+      {{{"QT_QPA_PLATFORM", "xcb:opt"}, {"DISPLAY", "\x1B[2J:0"}}, std::nullopt},
       {{{"XDG_RUNTIME_DIR", dir}, {"WAYLAND_DISPLAY", "wayland-none"}},
        "cannot open the Wayland display \"wayland-none\" (WAYLAND_DISPLAY)"},
       {{{"XDG_RUNTIME_DIR", dir}, {"WAYLAND_DISPLAY", "wayland-test"}}, std::nullopt},
@@ -100,10 +103,42 @@ TEST(UnopenedDisplays, NamesEveryDisplayTried) {
       {{{"DISPLAY", ":9"}, {"WAYLAND_DISPLAY", "w-1"}, {"QT_QPA_PLATFORM", "xcb"}},
        "cannot open the X display \":9\" (DISPLAY)"},
       {{{"QT_QPA_PLATFORM", "vnc"}}, "cannot open the display"},
+      // Values from the environment reach the terminal escaped, and shortened.
+      {{{"DISPLAY", "\x1B[2J\x1B]0;x\a:99"}}, "cannot open the X display \"\\x1B[2J\\x1B]0;x\\x07:99\" (DISPLAY)"},
+      {{{"WAYLAND_DISPLAY", "w\r\n\xE2\x80\xAE-1"}, {"QT_QPA_PLATFORM", "wayland"}},
+       "cannot open the Wayland display \"w\\r\\n\\u{202E}-1\" (WAYLAND_DISPLAY)"},
+      {{{"DISPLAY", std::string(1000, ':')}},
+       "cannot open the X display \"" + std::string(53, ':') + "\xE2\x80\xA6" + std::string(26, ':') + "\" (DISPLAY)"},
+      // Platform names, not parts of them.
+      {{{"DISPLAY", ":9"}, {"WAYLAND_DISPLAY", "w-1"}, {"QT_QPA_PLATFORM", "wayland-egl:opt;xcb"}},
+       "cannot open the Wayland display \"w-1\" (WAYLAND_DISPLAY) nor the X display \":9\" (DISPLAY)"},
+      {{{"DISPLAY", ":9"}, {"QT_QPA_PLATFORM", "notxcb"}}, "cannot open the display"},
   };
   for (const Row& r : rows) {
     const Environment environment(r.env);
     EXPECT_EQ(forms::UnopenedDisplays(), r.expected);
+  }
+}
+
+// A platform the toolkit could not start is named as what it is: the
+// displays of X and Wayland, or the unknown platform QT_QPA_PLATFORM names.
+TEST(ToolkitStartFailure, NamesTheDisplayOrThePlatform) {
+  struct Row {
+    std::map<std::string, std::string> env;
+    std::string expected;
+  };
+  const std::string unknown = "\" named by QT_QPA_PLATFORM: it is unknown or unavailable here";
+  const Row rows[] = {
+      {{{"DISPLAY", ":9"}}, "cannot open the X display \":9\" (DISPLAY)"},
+      {{{"DISPLAY", ":9"}, {"QT_QPA_PLATFORM", "xcb"}}, "cannot open the X display \":9\" (DISPLAY)"},
+      {{{"WAYLAND_DISPLAY", "w-1"}, {"QT_QPA_PLATFORM", "wayland"}}, "cannot open the Wayland display \"w-1\" (WAYLAND_DISPLAY)"},
+      {{{"DISPLAY", ":9"}, {"QT_QPA_PLATFORM", "garbage"}}, "cannot start the window system \"garbage" + unknown},
+      {{{"QT_QPA_PLATFORM", "vnc:size=800x600"}}, "cannot start the window system \"vnc:size=800x600" + unknown},
+      {{{"DISPLAY", ":9"}, {"QT_QPA_PLATFORM", "xcbx;\x1B[2J\a"}}, "cannot start the window system \"xcbx;\\x1B[2J\\x07" + unknown},
+  };
+  for (const Row& r : rows) {
+    const Environment environment(r.env);
+    EXPECT_EQ(forms::ToolkitStartFailure(), r.expected) << Env("QT_QPA_PLATFORM");
   }
 }
 
@@ -126,6 +161,21 @@ TEST(PrepareDesktop, PrefersXBesideWaylandAndLeavesScalingToTheForms) {
     forms::PrepareDesktop();
     EXPECT_EQ(Env("QT_QPA_PLATFORM"), r.platform);
     EXPECT_EQ(Env("QT_ENABLE_HIGHDPI_SCALING"), r.scaling);
+  }
+}
+
+// A forced density is taken up to 16 times the standard one, as the scale factors are.
+TEST(PrepareDesktop, TakesAForcedDensityUpTo16Times96) {
+  struct Row {
+    std::string dpi, taken;
+  };
+  const Row rows[] = {{"96", "96"},         {"144", "144"},     {"1536", "1536"},   {"1537", "1536"},
+                      {"500000", "1536"},   {"2147483647", "1536"}, {"99999999999999999999", "99999999999999999999"},
+                      {"junk", "junk"},     {"-5", "-5"}};
+  for (const Row& r : rows) {
+    const Environment environment({{"QT_FONT_DPI", r.dpi}});
+    forms::PrepareDesktop();
+    EXPECT_EQ(Env("QT_FONT_DPI"), r.taken) << r.dpi;
   }
 }
 

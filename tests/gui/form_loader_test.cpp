@@ -6,8 +6,12 @@
 
 #include <QFontMetrics>
 
+#include <cstdlib>
+#include <string>
+
 #include "platform/forms/application.h"
 #include "platform/forms/form.h"
+#include "platform/forms/layout.h"
 
 namespace {
 
@@ -213,6 +217,14 @@ TEST(FormLoader, RefusesAbsurdValuesAndOversizedDescriptions) {
       {"pixels per inch", form(" PixelsPerInch = 100000\n"), "TEST line 2: PixelsPerInch = 100000 is out of range (72 to 480)"},
       {"font height", form(" Font.Height = -100000\n"), "TEST line 2: Font.Height = -100000 is out of range (-128 to 128)"},
       {"font height up", form(" Font.Height = 100000\n"), "TEST line 2: Font.Height = 100000 is out of range (-128 to 128)"},
+      // Each value in its range, but together a window no system can draw.
+      {"text height below its font",
+       form(" Font.Height = -128\n PixelsPerInch = 72\n TextHeight = 8\n ClientWidth = 4096\n ClientHeight = 4096\n"),
+       "TEST line 4: TextHeight = 8 does not go with Font.Height = -128: a text line is at least half as high as its font"},
+      {"font above the text height", form(" TextHeight = 20\n Font.Height = 41\n"),
+       "TEST line 3: TextHeight = 20 does not go with Font.Height = 41: a text line is at least half as high as its font"},
+      {"font above the default text height", form(" Font.Height = -27\n"),
+       "TEST line 2: TextHeight = 13 does not go with Font.Height = -27: a text line is at least half as high as its font"},
       {"left", form(" Left = 100000\n"), "TEST line 2: Left = 100000 is out of range (-16384 to 16384)"},
       {"top", form(" Top = -100000\n"), "TEST line 2: Top = -100000 is out of range (-16384 to 16384)"},
       // The most negative 64-bit integer: no negation overflows on the way.
@@ -249,6 +261,36 @@ TEST(FormLoader, RefusesAbsurdValuesAndOversizedDescriptions) {
        "TEST line 2: the identifier '" + std::string(32, 'A') + "\xE2\x80\xA6" + std::string(16, 'A') + "' is too long"},
   };
   ExpectRefused(rows);
+}
+
+// The largest window the ranges allow together (client 4096 x 4096 designed
+// with text half its font's height, at the least density) is still one a
+// window system draws: its font is made smaller until it is, and the layout
+// still follows the font.
+TEST(FormLoader, TheLargestDescribedWindowIsDrawable) {
+  for (const char* fontHeight : {"-128", "-16", "128"}) {
+    const std::string text = std::string("object T: TTestForm\n Font.Name = 'MS Sans Serif'\n Font.Height = ") + fontHeight +
+                             "\n PixelsPerInch = 72\n TextHeight = " + std::to_string(std::abs(std::stoi(fontHeight)) / 2) +
+                             "\n ClientWidth = 4096\n ClientHeight = 4096\n object Edit1: TEdit\n  Left = 3900\n  Width = 96\n end\n"
+                             " object Button1: TButton\n  Top = 3900\n  Height = 96\n  OnClick = Button1Click\n end\nend\n";
+    TTestForm form;
+    LoadForm(form, "TEST", text);
+    EXPECT_GT(form.width(), 0) << fontHeight;
+    EXPECT_LE(form.width(), forms::kMaxWindowSide) << fontHeight;
+    EXPECT_LE(form.height(), forms::kMaxWindowSide) << fontHeight;
+    EXPECT_EQ(form.width(), form.height()) << fontHeight;
+    EXPECT_TRUE(form.rect().contains(form.Edit1->geometry())) << fontHeight;
+    EXPECT_TRUE(form.rect().contains(form.Button1->geometry())) << fontHeight;
+  }
+}
+
+// The smallest window keeps its designed font: a client area that scales to
+// nothing is no reason to make the text smaller.
+TEST(FormLoader, TheSmallestWindowKeepsItsFont) {
+  TTestForm form;
+  LoadForm(form, "TEST", "object T: TTestForm\n Font.Height = -11\n TextHeight = 72\n ClientWidth = 1\n ClientHeight = 1\n"
+                         " object Edit1: TEdit\n end\n object Button1: TButton\n  OnClick = Button1Click\n end\nend\n");
+  EXPECT_EQ(form.font().pixelSize(), 11);
 }
 
 // A thousand controls, the limit, still build.

@@ -14,7 +14,9 @@ namespace {
 TEST(DensityRule, FontHeightFollowsTheDensityRoundedToNearest) {
   struct Case { int designed, dpi, designedDpi, want; };
   for (const Case& c : {Case{-11, 96, 96, -11}, Case{-11, 120, 96, -14}, Case{-11, 144, 96, -17},
-                        Case{-11, 192, 96, -22}, Case{-11, 1, 96, -1}, Case{13, 72, 96, 10}}) {
+                        Case{-11, 192, 96, -22}, Case{-11, 1, 96, -1}, Case{13, 72, 96, 10},
+                        // Absurd densities: never taller than the largest window, never overflowing.
+                        Case{-11, 100000, 96, -kMaxWindowSide}, Case{128, 2147483647, 72, kMaxWindowSide}}) {
     EXPECT_EQ(FontHeightAt(c.designed, c.dpi, c.designedDpi), c.want) << c.designed << " at " << c.dpi;
   }
 }
@@ -26,6 +28,35 @@ TEST(DensityRule, LayoutFollowsTheTextHeight) {
     EXPECT_EQ(ScaledToText(c.designed, c.textHeight, 13), c.want) << c.designed << " at " << c.textHeight;
   }
   EXPECT_EQ(EntryFieldHeight(13), 21);
+}
+
+// The largest size that fits, found by halving: a few questions whatever the range.
+TEST(DensityRule, LargestFittingHalvesTheRange) {
+  struct Case { int low, high, bound, want; };
+  for (const Case& c : {Case{1, 100000, 37, 37}, Case{1, 100000, 100000, 100000}, Case{1, 100000, 1, 1},
+                        Case{11, 57292, 28, 28}, Case{11, 57292, 5, 11},  // none fits: the floor
+                        Case{11, 11, 5, 11}, Case{20, 10, 100, 20}, Case{1, 2147483647, 1000, 1000}}) {
+    int asked = 0;
+    const int got = LargestFitting(c.low, c.high, [&](int n) {
+      ++asked;
+      EXPECT_GE(n, c.low);
+      EXPECT_LE(n, c.high);
+      return n <= c.bound;
+    });
+    EXPECT_EQ(got, c.want) << c.low << " to " << c.high << ", fits up to " << c.bound;
+    EXPECT_LE(asked, 33) << c.low << " to " << c.high;
+  }
+}
+
+// The error box shows every character: what a label would drop or draw as
+// nothing becomes '?'; everything else, the no-break space included, stays.
+TEST(BoxText, EveryCharacterIsVisible) {
+  struct Case { std::string text, want; };
+  for (const Case& c : {Case{"1\xAD" "2", "1?2"}, Case{std::string("a\0b", 3), "a?b"}, Case{"\x1B[2J\x7F", "?[2J?"},
+                        Case{"\t\r\n\v\f", "?????"}, Case{"2\xA0" "5", "2\xA0" "5"},
+                        Case{"\x8A\x9A\x80\x85\xFF ?", "\x8A\x9A\x80\x85\xFF ?"}, Case{"", ""}}) {
+    EXPECT_EQ(VisibleInBox(c.text), c.want) << testing::PrintToString(c.text);
+  }
 }
 
 TEST(KeyboardRules, AsTheControlsGiveThem) {

@@ -251,6 +251,10 @@ TEST_F(MainWindow, ControlCharactersAreVisibleInTheErrorBox) {
       {"2" + QString(QChar(0)) + "5", "2?5"},
       {"1\v2\f3\x7F", "1?2?3?"},
       {"\x1B[31m😀", "?[31m?"},
+      // Invisible ones too: the soft hyphen, the tag characters; the no-break space shows as itself.
+      {"1" + QString(QChar(0xAD)) + "2", "1?2"},
+      {"1" + QString::fromUcs4(U"\U000E0001\U000E0041\U000E007F") + "2", "1???2"},
+      {"1" + QString(QChar(0xA0)) + "2", "1" + QString(QChar(0xA0)) + "2"},
   };
   for (const Row& r : rows)
     EXPECT_EQ(Compute(r.entry), QStringList{"error: '" + r.shown + "' is not a valid floating point value."}) << r.shown.toStdString();

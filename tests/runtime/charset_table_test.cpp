@@ -1,5 +1,6 @@
 // The table-driven Windows-1250 conversions give what the C library's iconv
-// gives, byte for byte, on every code, every code point and random bytes.
+// gives, byte for byte, on every code, every code point and random bytes (but
+// for the tag characters, which iconv drops and we keep).
 #include <gtest/gtest.h>
 #include <iconv.h>
 
@@ -80,7 +81,10 @@ TEST(Cp1250Table, EveryCodePointAsIconv) {
   for (char32_t cp = 0; cp < 0x110000; cp += cp < 0x10000 || (cp >= 0xE0000 && cp < 0xE0100) ? 1 : 97) {
     if (cp >= 0xD800 && cp <= 0xDFFF) continue;
     const std::string text = "a" + Utf8Of(cp) + "b";
-    ASSERT_EQ(runtime::Utf8ToCp1250(text), IconvToCp1250(text)) << std::hex << static_cast<std::uint32_t>(cp);
+    // iconv drops the invisible tag characters; we keep each, shown as '?', so that
+    // every character typed is seen (an error box echoes the entry).
+    const bool tag = cp >= 0xE0000 && cp <= 0xE007F;
+    ASSERT_EQ(runtime::Utf8ToCp1250(text), tag ? std::string{"a"} + runtime::kNoCp1250Form + "b" : IconvToCp1250(text)) << std::hex << static_cast<std::uint32_t>(cp);
   }
 }
 

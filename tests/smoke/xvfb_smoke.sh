@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The real program in a real X server (Xvfb), driven with xdotool:
-#  1. without a display: one line on standard error, exit code 1;
+#  1. without a display: one line on standard error, exit code 1; values from
+#     the environment escaped; an unknown platform named as one;
 #  2. the user's path: type a radius, click "Vypočti", dismiss the two result
 #     boxes, click "KONEC", exit code 0;
+#     a locale whose decimal point is empty; absurd densities;
 #  3. the window's size and place over a matrix of font sets (as common Debian
 #     desktops have them), densities (Xft.dpi as desktops set it) and with a
 #     window manager (openbox), which must neither move nor resize it.
@@ -25,6 +27,29 @@ for row in "-u DISPLAY|neither DISPLAY nor WAYLAND_DISPLAY is set" \
   [ "$(wc -l <"$work/err")" -eq 1 ] && grep -qF "${row#*|}" "$work/err" ||
     fail "no display (${row%%|*}): stderr was: $(cat "$work/err")"
 done
+
+# ---- 1b. values from the environment reach the terminal escaped; a platform
+# the toolkit cannot start is named as what it is, not as a display
+# expect_start_failure TEXT VARIABLE=VALUE...
+expect_start_failure() {
+  local text=$1 code
+  shift
+  set +e
+  env "${clean_env[@]}" -u DISPLAY LC_ALL=C.UTF-8 XDG_RUNTIME_DIR="$work" "$@" "$program" >"$work/out" 2>"$work/err"
+  code=$?
+  set -e
+  [ "$code" -eq 1 ] || fail "$(printf '%q ' "$@"): exit code $code, not 1; stderr: $(od -c "$work/err" | head -5)"
+  [ "$(wc -l <"$work/err")" -eq 1 ] && grep -qF "$text" "$work/err" ||
+    fail "$(printf '%q ' "$@"): stderr was: $(od -c "$work/err" | head -20)"
+  if LC_ALL=C grep -q '[[:cntrl:]]' <(tr -d '\n' <"$work/err"); then
+    fail "$(printf '%q ' "$@"): a control character on the terminal: $(od -c "$work/err" | head -20)"
+  fi
+}
+expect_start_failure 'cannot open the X display "\x1B[2J\x1B]0;x\x07:99" (DISPLAY)' DISPLAY=$'\e[2J\e]0;x\a:99'
+expect_start_failure 'cannot open the Wayland display "\x1B[2J\x1B]0;x\x07w" (WAYLAND_DISPLAY)' WAYLAND_DISPLAY=$'\e[2J\e]0;x\a''w'
+expect_start_failure 'cannot start the window system "garbage" named by QT_QPA_PLATFORM: it is unknown or unavailable here' \
+  DISPLAY=:9999 QT_QPA_PLATFORM=garbage
+expect_start_failure 'cannot start the window system "\x1B[2J" named by QT_QPA_PLATFORM' QT_QPA_PLATFORM=$'\e[2J'
 
 # ---- a private server on a free display number
 start_xvfb -noreset
@@ -88,6 +113,18 @@ expect_geometry() {  # WIDTH HEIGHT, always at 188,129
   [ "$X" = 188 ] && [ "$Y" = 129 ] || fail "$row: window is at $X,$Y, not 188,129"
 }
 
+# ---- the toolkit's own messages quoting the environment reach the terminal
+# escaped too (an unknown platform tried before X)
+env "${clean_env[@]}" LC_ALL=C.UTF-8 QT_QPA_PLATFORM=$'\e[2Jbad;xcb' FONTCONFIG_FILE="$(font_set dejavu)" "$program" \
+  >"$work/app-platforms.log" 2>&1 &
+app_pid=$!
+pids+=($app_pid)
+wait_windows 1
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=""
+if LC_ALL=C grep -q $'\e' "$work/app-platforms.log"; then fail "escape on the terminal: $(od -c "$work/app-platforms.log" | head -20)"; fi
+
 # ---- 2. the user's path
 row="dejavu, 96 dpi"
 start dejavu
@@ -101,6 +138,51 @@ surface_box=$(wait_box "$volume_box")
 dismiss "$surface_box"
 wait_windows 1
 end_program
+
+# ---- a locale whose decimal point is empty (made with localedef from C.UTF-8's
+# source): the program starts (no library meets the empty point: glibc's
+# strtod would abort), computes with '.' and ends normally
+mkdir "$work/locales"
+sed 's/^decimal_point .*/decimal_point ""/' /usr/share/i18n/locales/C >"$work/locales/en_XX.src"
+localedef -c -i "$work/locales/en_XX.src" -f UTF-8 "$work/locales/en_XX.UTF-8" >/dev/null 2>&1 ||
+  [ -d "$work/locales/en_XX.UTF-8" ] || fail "localedef made no locale"
+[ -z "$(LOCPATH="$work/locales" LC_ALL=en_XX.UTF-8 locale decimal_point 2>/dev/null)" ] || fail "the locale has a decimal point"
+row="empty decimal point"
+env "${clean_env[@]}" LOCPATH="$work/locales" LC_ALL=en_XX.UTF-8 FONTCONFIG_FILE="$(font_set dejavu)" "$program" \
+  >"$work/app-empty-point.log" 2>&1 &
+app_pid=$!
+pids+=($app_pid)
+for _ in $(seq 200); do [ "$(visible | wc -l)" -eq 1 ] || ! kill -0 "$app_pid" 2>/dev/null && break; sleep 0.05; done
+kill -0 "$app_pid" 2>/dev/null || fail "$row: the program ended: $(cat "$work/app-empty-point.log")"
+wait_windows 1
+main=$(visible)
+eval "$(xdotool getwindowgeometry --shell "$main")"
+expect_geometry 284 112
+click_at 40 34
+xdotool type --delay 20 "2.5"
+click_at 140 64
+volume_box=$(wait_box)
+dismiss "$volume_box"
+surface_box=$(wait_box "$volume_box")
+dismiss "$surface_box"
+wait_windows 1
+end_program
+grep -q "Assertion" "$work/app-empty-point.log" && fail "$row: $(cat "$work/app-empty-point.log")"
+[ "$(grep -c "decimal separator" "$work/app-empty-point.log")" -le 1 ] || fail "$row: standard error: $(cat "$work/app-empty-point.log")"
+echo "ok: $row"
+
+# ---- absurd densities (QT_FONT_DPI): the window shows at once, on the screen,
+# its font as large as fits, and works
+for dpi in 100000 500000; do
+  row="QT_FONT_DPI=$dpi"
+  started=$(date +%s%N)
+  start dejavu "QT_FONT_DPI=$dpi"
+  echo "ok: $row: window ${WIDTH}x${HEIGHT} after $(( ($(date +%s%N) - started) / 1000000 )) ms"
+  [ "$X" = 188 ] && [ "$Y" = 129 ] || fail "$row: window at $X,$Y"
+  [ $((X + WIDTH)) -le 1024 ] && [ $((Y + HEIGHT)) -le 768 ] || fail "$row: window ${WIDTH}x${HEIGHT} past the screen"
+  [ "$WIDTH" -ge 284 ] || fail "$row: window ${WIDTH}x${HEIGHT} smaller than at 96 dpi"
+  end_program
+done
 
 # ---- a program file named ".hidden" has the empty title, on its window and its boxes
 cp "$program" "$work/.hidden"

@@ -11,6 +11,7 @@
 #endif
 
 #include <charconv>
+#include <clocale>
 #include <cstddef>
 #include <new>
 #include <string>
@@ -18,6 +19,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/forms/box_text.h"
 #include "platform/forms/embedded.h"
 #include "platform/forms/qt/modal.h"
 #include "platform/forms/qt/classic_style.h"
@@ -34,15 +36,6 @@ TApplication* Application = nullptr;
 
 namespace {
 QString ToQString(const runtime::Cp1250String& text) { return QString::fromStdString(runtime::Cp1250ToUtf8(text)); }
-
-// Every character of an entry is seen in the error box: control codes, which a
-// label drops (NUL) or draws alike (vertical tab, form feed), show as '?', as
-// characters without a Windows-1250 form already do.
-runtime::Cp1250String Visible(runtime::Cp1250String text) {
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  return text;
-}
 
 // The rows of an XPM picture: its quoted strings, in order. The picture's
 // strings hold no quote or escape of their own.
@@ -160,6 +153,11 @@ TApplication::TApplication(int& argc, char** argv)
       title_(ToQString(runtime::ApplicationTitle())),
       icon_(LoadIcon("MAINICON")),
       decimalSeparator_(runtime::UserDecimalSeparator()) {
+  // The toolkit has given the C library the user's locale. Its numbers stay
+  // C's: the program reads the user's decimal separator itself (above), and
+  // the libraries reading numbers with the C library (the font configuration)
+  // must never meet an odd decimal point: an empty one aborts glibc's strtod.
+  std::setlocale(LC_NUMERIC, "C");
   Application = this;
   setQuitOnLastWindowClosed(false);  // only closing the main form ends the program
   setApplicationDisplayName(QString());
@@ -228,7 +226,7 @@ void TApplication::ShowException(const runtime::Exception& e) {
   // The error keeps its whole message; the box shows what fits on a screen.
   // (Elision keeps the last character, which decides the full stop.)
   // (The full stop is decided on the message's own last character.)
-  ShowBox(ToQString(Visible(runtime::ErrorDisplayText(runtime::ElideForDisplay(e.Message())))), BoxIcon::Stop);
+  ShowBox(ToQString(VisibleInBox(runtime::ErrorDisplayText(runtime::ElideForDisplay(e.Message())))), BoxIcon::Stop);
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* e) {

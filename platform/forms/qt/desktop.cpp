@@ -9,11 +9,15 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <system_error>
 #include <cstring>
+#include <string>
 #include <string_view>
+
+#include "platform/runtime/terminal_text.h"
 
 namespace forms {
 namespace {
@@ -41,7 +45,31 @@ bool WaylandAnswers(std::string_view display) {
   return answers;
 }
 
+// The window systems QT_QPA_PLATFORM asks for: its ';'-separated platform
+// names, each without its ':' options; unset or empty, the toolkit's default,
+// X then Wayland. Ex: "xcb;wayland-egl" -> X and Wayland; "offscreen" -> neither.
+struct WindowSystems {
+  bool x = false, wayland = false;
+};
+WindowSystems RequestedWindowSystems() {
+  std::string_view list = Env("QT_QPA_PLATFORM");
+  if (list.empty()) return {true, true};
+  WindowSystems systems;
+  while (!list.empty()) {
+    const std::size_t end = std::min(list.find(';'), list.size());
+    const std::string_view name = list.substr(0, std::min(list.find(':'), end));
+    systems.x = systems.x || name == "xcb";
+    systems.wayland = systems.wayland || name.substr(0, 7) == "wayland";
+    list.remove_prefix(std::min(end + 1, list.size()));
+  }
+  return systems;
+}
+
+// A value from the environment quoted into our one line: escaped for the terminal.
+std::string Quoted(std::string_view value) { return "\"" + runtime::TerminalText(value) + "\""; }
+
 double userScale = 1;
+constexpr long long kMaxForcedDpi = 16 * 96;
 
 // A positive factor up to 16 written as C writes numbers (whatever the locale), else 1.
 double Factor(std::string_view text) {
@@ -71,13 +99,19 @@ void PrepareDesktop() {
   unsetenv("QT_SCREEN_SCALE_FACTORS");
   unsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
   setenv("QT_ENABLE_HIGHDPI_SCALING", "0", /*overwrite=*/1);
+  // The density the user forces, up to 16 times the standard 96 as the scale
+  // factors are: beyond it nothing the toolkit lays out (a box's margins,
+  // buttons and icon) fits any screen or the largest window a system draws.
+  const std::string_view dpi = Env("QT_FONT_DPI");
+  long long forced = 0;
+  const auto [end, error] = std::from_chars(dpi.data(), dpi.data() + dpi.size(), forced);
+  if (error == std::errc() && end == dpi.data() + dpi.size() && forced > kMaxForcedDpi)
+    setenv("QT_FONT_DPI", std::to_string(kMaxForcedDpi).c_str(), /*overwrite=*/1);
   if (!Env("WAYLAND_DISPLAY").empty() && !Env("DISPLAY").empty()) setenv("QT_QPA_PLATFORM", "xcb;wayland", 0);
 }
 
 std::optional<std::string> MissingDisplay() {
-  const std::string_view platform = Env("QT_QPA_PLATFORM");
-  const bool x = platform.empty() || platform.find("xcb") != std::string_view::npos;
-  const bool wayland = platform.empty() || platform.find("wayland") != std::string_view::npos;
+  const auto [x, wayland] = RequestedWindowSystems();
   if (!x && !wayland) return std::nullopt;  // offscreen, a framebuffer, a remote protocol...
 
   const std::string_view xDisplay = Env("DISPLAY"), waylandDisplay = Env("WAYLAND_DISPLAY");
@@ -95,16 +129,20 @@ std::optional<std::string> MissingDisplay() {
 }
 
 std::string UnopenedDisplays() {
-  const std::string_view platform = Env("QT_QPA_PLATFORM");
-  const bool x = platform.empty() || platform.find("xcb") != std::string_view::npos;
-  const bool wayland = platform.empty() || platform.find("wayland") != std::string_view::npos;
+  const auto [x, wayland] = RequestedWindowSystems();
   const std::string_view xDisplay = Env("DISPLAY"), waylandDisplay = Env("WAYLAND_DISPLAY");
   std::string unopened;
-  if (wayland && !waylandDisplay.empty())
-    unopened = "the Wayland display \"" + std::string(waylandDisplay) + "\" (WAYLAND_DISPLAY)";
+  if (wayland && !waylandDisplay.empty()) unopened = "the Wayland display " + Quoted(waylandDisplay) + " (WAYLAND_DISPLAY)";
   if (x && !xDisplay.empty())
-    unopened += (unopened.empty() ? "" : " nor ") + ("the X display \"" + std::string(xDisplay) + "\" (DISPLAY)");
+    unopened += (unopened.empty() ? "" : " nor ") + ("the X display " + Quoted(xDisplay) + " (DISPLAY)");
   return unopened.empty() ? "cannot open the display" : "cannot open " + unopened;
+}
+
+std::string ToolkitStartFailure() {
+  const auto [x, wayland] = RequestedWindowSystems();
+  if (x || wayland) return UnopenedDisplays();
+  return "cannot start the window system " + Quoted(Env("QT_QPA_PLATFORM")) +
+         " named by QT_QPA_PLATFORM: it is unknown or unavailable here";
 }
 
 void LoadToolkitTranslations() {

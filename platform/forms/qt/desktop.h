@@ -13,7 +13,7 @@ namespace forms {
 //    scale factors (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS) are taken off
 //    the toolkit and kept as UserScaleFactor, which the forms apply once;
 //    QT_ENABLE_HIGHDPI_SCALING is always off (the rule already follows the
-//    density).
+//    density). A density forced by QT_FONT_DPI is taken up to 16 times 96.
 //  - Window system: where both a Wayland compositor and an X server are
 //    available, X is tried first, so the window stands where it is designed;
 //    Wayland is the fallback.
@@ -32,6 +32,13 @@ std::optional<std::string> MissingDisplay();
 // What could not be opened, for when the toolkit finds no display to connect to.
 // Ex: "cannot open the X display \":9\" (DISPLAY)".
 std::string UnopenedDisplays();
+
+// Why the toolkit could not start: the displays it could not open, or, when
+// QT_QPA_PLATFORM names no window system of ours (X, Wayland), that platform.
+// Values from the environment are escaped for the terminal.
+// Ex: "cannot start the window system \"foo\" named by QT_QPA_PLATFORM: it is
+// unknown or unavailable here".
+std::string ToolkitStartFailure();
 
 // Loads the toolkit's own translations (context menus, standard buttons) for
 // the user's language, where the system has them.

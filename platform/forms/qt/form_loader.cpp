@@ -8,6 +8,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "platform/forms/form_check.h"
 #include "platform/forms/layout.h"
@@ -90,18 +91,38 @@ void NameFieldsByTheirLabels(const std::vector<std::pair<QWidget*, ControlSettin
 
 int Scaled(int v, int textHeight, int designedTextHeight) { return ScaledToText(v, textHeight, designedTextHeight); }
 
-// The window stands where it is designed and must lie on the screen: where the
-// density (or the user's scale) would take it past the screen's edge, the
-// font, and with it the layout, is made smaller until it fits.
-void ShrinkToScreen(QFont& font, const FormSettings& s, const QWidget& form) {
-  if (s.fontHeight == 0 || s.clientWidth <= 0 || s.clientHeight <= 0 || form.screen() == nullptr) return;
-  const QRect screen = form.screen()->geometry();
-  const auto fits = [&] {
-    const int h = QFontMetrics(font).height();
-    return s.left + Scaled(s.clientWidth, h, s.textHeight) <= screen.right() + 1 &&
-           s.top + Scaled(s.clientHeight, h, s.textHeight) <= screen.bottom() + 1;
+// The font, and with it the layout, is made smaller where the density (or the
+// user's scale) would make the window larger than a window system draws, or
+// take it past the screen's edge: the window stands where it is designed and
+// must lie on the screen. For the screen the font stays at least as large as
+// designed (a form designed larger than the screen is left so). The sizes are
+// found by halving, a few fonts measured whatever the density.
+void FitFontToScreen(QFont& font, const FormSettings& s, const QWidget& form) {
+  if (s.fontHeight == 0 || s.clientWidth <= 0 || s.clientHeight <= 0) return;
+  // The window's size with the font at `pixelSize`; none where the font has
+  // no usable height (a toolkit's metrics overflow at absurd sizes).
+  const auto windowAt = [&](int pixelSize) -> std::optional<QSize> {
+    QFont sized = font;
+    sized.setPixelSize(pixelSize);
+    const int h = QFontMetrics(sized).height();
+    if (h <= 0) return std::nullopt;
+    return QSize(Scaled(s.clientWidth, h, s.textHeight), Scaled(s.clientHeight, h, s.textHeight));
   };
-  while (!fits() && font.pixelSize() > std::abs(s.fontHeight)) font.setPixelSize(font.pixelSize() - 1);
+  const auto drawable = [&](int pixelSize) {
+    const std::optional<QSize> size = windowAt(pixelSize);
+    return size && size->width() <= kMaxWindowSide && size->height() <= kMaxWindowSide;
+  };
+  const int largest = LargestFitting(1, font.pixelSize(), drawable);
+  int chosen = largest;
+  if (const QScreen* screen = form.screen()) {
+    const QRect area = screen->geometry();
+    const auto onScreen = [&](int pixelSize) {
+      const std::optional<QSize> size = windowAt(pixelSize);
+      return size && s.left + size->width() <= area.right() + 1 && s.top + size->height() <= area.bottom() + 1;
+    };
+    chosen = LargestFitting(std::min(std::abs(s.fontHeight), largest), largest, onScreen);
+  }
+  font.setPixelSize(chosen);
 }
 
 void Build(TForm& form, const std::string& name, const FormSettings& s, const std::vector<ControlSettings>& controls) {
@@ -157,9 +178,9 @@ void Build(TForm& form, const std::string& name, const FormSettings& s, const st
   // Designed at s.pixelsPerInch with text s.textHeight high: on another density
   // the font follows it, and the layout follows the font's real height.
   // The user's own scale factor counts as density, once.
-  const int dpi = static_cast<int>(std::lround(form.logicalDpiY() * UserScaleFactor()));
+  const int dpi = static_cast<int>(std::lround(std::min(form.logicalDpiY() * UserScaleFactor(), 1e6)));
   QFont font = MakeFont(s, fontChoice.get(), dpi);
-  ShrinkToScreen(font, s, form);
+  FitFontToScreen(font, s, form);
   form.setFont(font);
   const int textHeight = QFontMetrics(font).height();
   for (const auto& [widget, c] : created) {

@@ -15,6 +15,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "platform/forms/box_text.h"
@@ -43,12 +44,11 @@ QString BreakEverywhere(const QString& word) {
 }
 
 // The stop icon at the size the style gives it, grown with the screen's density.
-QLabel* StopIcon(QDialog& box) {
+QLabel* StopIcon(QDialog& box, double density) {
   auto* icon = new QLabel(&box);
   icon->setObjectName("Icon");
   icon->setAccessibleName("Chyba");
-  const int size = static_cast<int>(box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box) *
-                                    box.logicalDpiY() * UserScaleFactor() / 96);
+  const int size = static_cast<int>(box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box) * density / 96);
   icon->setPixmap(box.style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, &box).pixmap(size, size));
   icon->setAlignment(Qt::AlignTop);
   return icon;
@@ -146,6 +146,28 @@ class SystemBox : public QDialog {
   QPoint unmovedFrom_{-1000000, -1000000};  // where the client was when last asked to move
 };
 
+// A box follows the screen's density and the user's scale, but never past an
+// inch half as tall as the screen: at an absurd density (QT_FONT_DPI=500000)
+// its font and icon would fit no screen, nor the largest window a system draws.
+double Dpi(const QScreen& screen) { return std::round(screen.logicalDotsPerInchY()); }  // as a widget has it
+double BoxDensity(const QScreen& screen) {
+  return std::min(Dpi(screen) * UserScaleFactor(), std::max(96.0, screen.availableGeometry().height() / 2.0));
+}
+
+// The box's font at that density: the toolkit's own where the density is not
+// capped, else the same font that many pixels high.
+QFont BoxFont(const QScreen& screen, double density) {
+  QFont font = QApplication::font("QMessageBox");
+  const double uncapped = Dpi(screen) * UserScaleFactor();
+  if (density >= uncapped) return font;
+  if (font.pointSizeF() > 0) {  // in points already grown by the user's scale
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pointSizeF() / UserScaleFactor() * density / 72))));
+  } else if (font.pixelSize() > 0) {
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() * density / uncapped))));
+  }
+  return font;
+}
+
 // The tallest a box's text may be: the rest of the screen holds the button,
 // the margins and the window manager's frame.
 int TallestText(const QRect& screen) { return screen.height() * 3 / 4; }
@@ -203,9 +225,11 @@ QString BreakOverlongWords(const QString& text, const QFontMetrics& metrics, int
 
 void ShowBox(const QString& fullText, BoxIcon icon) {
   QWidget* mainWindow = Application ? Application->MainForm() : nullptr;
-  const QRect screen = (mainWindow != nullptr ? mainWindow->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+  const QScreen& boxScreen = *(mainWindow != nullptr ? mainWindow->screen() : QGuiApplication::primaryScreen());
+  const QRect screen = boxScreen.availableGeometry();
   const int wrapWidth = screen.width() / 2;
-  const QFont font = QApplication::font("QMessageBox");
+  const double density = BoxDensity(boxScreen);
+  const QFont font = BoxFont(boxScreen, density);
   const QFontMetrics metrics(font);
   // The whole message, wrapped at words; cut (visibly) only where it cannot fit on the screen.
   const QString text = FitOnScreen(fullText, metrics, wrapWidth, TallestText(screen));
@@ -229,12 +253,13 @@ void ShowBox(const QString& fullText, BoxIcon icon) {
   label->setTextInteractionFlags(Qt::NoTextInteraction);
 
   auto* ok = new QPushButton("OK", &box);
+  if (font != QApplication::font("QMessageBox")) ok->setFont(font);  // at a capped density
   ok->setDefault(true);  // Enter; Esc and the close box reject, which dismisses too
   QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
 
   auto* message = new QHBoxLayout;
   if (icon == BoxIcon::Stop) {
-    message->addWidget(StopIcon(box), 0, Qt::AlignTop);
+    message->addWidget(StopIcon(box, density), 0, Qt::AlignTop);
     message->addSpacing(box.style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, &box));
   }
   message->addWidget(label);

@@ -6,12 +6,14 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/forms/qt/application.h"
 #include "platform/forms/qt/desktop.h"
+#include "platform/runtime/terminal_text.h"
 
 namespace forms {
 namespace {
@@ -19,14 +21,14 @@ namespace {
 // While the toolkit connects to the display, its messages are held back: when
 // it finds none it ends the process from its fatal message, and then the user
 // gets our one line instead of its advice to reinstall. Messages of a start
-// that succeeds are passed on unchanged.
+// that succeeds are passed on, escaped.
 std::string_view startingProgram;
 QtMessageHandler previousHandler = nullptr;
 std::vector<std::pair<QtMsgType, QString>>* heldMessages = nullptr;
 
 void HoldWhileConnecting(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (type == QtFatalMsg) {
-    ReportStartupFailure(startingProgram, UnopenedDisplays());
+    ReportStartupFailure(startingProgram, ToolkitStartFailure());
     std::fflush(stderr);
     _exit(kStartupFailed);  // the toolkit is half made: nothing of it may run again
   }
@@ -45,7 +47,11 @@ class ConnectingToDisplay {
   ~ConnectingToDisplay() {
     qInstallMessageHandler(previousHandler);
     heldMessages = nullptr;
-    for (const auto& [type, text] : held_) qt_message_output(type, QMessageLogContext(), text);
+    // They may quote the environment (a platform's name): escaped for the terminal, never cut.
+    for (const auto& [type, text] : held_) {
+      const std::string utf8 = text.toStdString();
+      qt_message_output(type, QMessageLogContext(), QString::fromStdString(runtime::TerminalText(utf8, utf8.size())));
+    }
   }
   ConnectingToDisplay(const ConnectingToDisplay&) = delete;
   ConnectingToDisplay& operator=(const ConnectingToDisplay&) = delete;

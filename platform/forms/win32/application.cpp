@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/forms/box_text.h"
 #include "platform/forms/win32/message_box.h"
 #include "platform/forms/win32/native.h"
 #include "platform/runtime/application_title.h"
@@ -163,7 +164,7 @@ void TApplication::ShowException(const runtime::Exception& e) {
   // The error keeps its whole message; the box shows what fits on a screen.
   // (Elision keeps the last character, which decides the full stop.)
   const std::wstring text =
-      native::WideFromCp1250(runtime::ErrorDisplayText(runtime::ElideForDisplay(e.Message())));
+      native::WideFromCp1250(VisibleInBox(runtime::ErrorDisplayText(runtime::ElideForDisplay(e.Message()))));
   const native::OtherWindowsDisabled disabled;
   MessageBoxW(handle_, text.c_str(), title_.c_str(), MB_OK | MB_ICONSTOP);
 }
