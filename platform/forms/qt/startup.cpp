@@ -38,14 +38,12 @@ std::string_view startingProgram;
 // thread (the session bus's connection, made for the first widget, does):
 // the program ends instead. A thread fails to start for want of memory for
 // its stack, or of processes.
-bool ThreadFailed(QtMsgType type, const QString& text) {
-  return type == QtWarningMsg && text.startsWith(u"QThread::start: Thread creation error");
-}
+bool ThreadFailed(const QString& text) { return text.startsWith(u"QThread::start: Thread creation error"); }
 constexpr std::string_view kNoThread = "cannot start a thread: not enough memory (or too many processes)";
 
 QtMessageHandler handlerBeforeWatch = nullptr;
 void EndWhenNoThread(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (ThreadFailed(type, text)) EndForWant(kNoThread);
+  if (ThreadFailed(text)) EndForWant(kNoThread);
   handlerBeforeWatch(type, context, text);
 }
 
@@ -86,7 +84,7 @@ QtMessageHandler previousHandler = nullptr;
 std::vector<std::pair<QtMsgType, QString>>* heldMessages = nullptr;
 
 void HoldWhileConnecting(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (ThreadFailed(type, text)) EndForWant(kNoThread);
+  if (ThreadFailed(text)) EndForWant(kNoThread);
   if (type == QtFatalMsg) {
     if (const auto why = PluginUnloadable()) {
       const bool memory = why->find("failed to map") != std::string::npos || why->find("memory") != std::string::npos;
