@@ -3,7 +3,14 @@
 //   wm_request WINDOW state ATOM [ATOM]   add _NET_WM_STATE_<ATOM>s (MAXIMIZED_VERT, FULLSCREEN...)
 //   wm_request WINDOW minimize            WM_CHANGE_STATE to iconic
 //   wm_request WINDOW moveresize X Y W H  _NET_MOVERESIZE_WINDOW, as a pager
+//   wm_request WINDOW ping SECONDS        _NET_WM_PING, as a window manager: exit 0 once
+//                                         the window's program answers (it has handled
+//                                         every event sent before), 1 when it does not in time
+#include <poll.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
+
+#include <chrono>
 
 #include <cstdint>
 #include <cstdio>
@@ -35,6 +42,42 @@ void Send(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type, const std::
 
 std::uint32_t Number(const char* text) { return static_cast<std::uint32_t>(std::strtol(text, nullptr, 0)); }
 
+// Pings `window` and waits up to `seconds` for the answer, which its program
+// sends to the root window.
+bool Ping(xcb_connection_t* c, xcb_window_t window, int seconds) {
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  // (Answers go with the structure-notify or substructure-redirect mask.)
+  const std::uint32_t mask[] = {XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY};
+  xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, mask);
+  const xcb_atom_t protocols = Atom(c, "WM_PROTOCOLS"), ping = Atom(c, "_NET_WM_PING");
+  const std::uint32_t token = static_cast<std::uint32_t>(getpid());
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = window;
+  message.type = protocols;
+  message.data.data32[0] = ping;
+  message.data.data32[1] = token;
+  message.data.data32[2] = window;
+  xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+  xcb_flush(c);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  for (;;) {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+      const auto* answer = reinterpret_cast<const xcb_client_message_event_t*>(event);
+      const bool answered = (event->response_type & ~0x80) == XCB_CLIENT_MESSAGE && answer->type == protocols &&
+                            answer->data.data32[0] == ping && answer->data.data32[1] == token;
+      std::free(event);
+      if (answered) return true;
+    }
+    if (xcb_connection_has_error(c) != 0) return false;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
+    poll(&fd, 1, static_cast<int>(left.count()));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,6 +100,10 @@ int main(int argc, char** argv) {
     const std::uint32_t data[5] = {kStatic | kAllGiven | (kFromPager << 12), Number(argv[3]), Number(argv[4]),
                                    Number(argv[5]), Number(argv[6])};
     Send(c, window, Atom(c, "_NET_MOVERESIZE_WINDOW"), data);
+  } else if (what == "ping" && argc == 4) {
+    const bool answered = Ping(c, window, std::atoi(argv[3]));
+    xcb_disconnect(c);
+    return answered ? 0 : 1;
   } else {
     return 2;
   }

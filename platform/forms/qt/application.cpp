@@ -10,9 +10,11 @@
 #include <malloc.h>
 #endif
 
+#include <chrono>
 #include <charconv>
 #include <clocale>
 #include <cstddef>
+#include <cstdio>
 #include <new>
 #include <string>
 #include <string_view>
@@ -112,6 +114,9 @@ class WindowsDestroyedOutside : public QAbstractNativeEventFilter {
   }
 };
 
+// How long a box that did not fit waits before it is tried again.
+constexpr std::chrono::milliseconds kOutOfMemoryRetry{250};
+
 // Sets the floating-point environment before the toolkit starts: every later
 // result depends on it. Passes the argument count through.
 int& PrepareFloatingPoint(int& argc) {
@@ -172,6 +177,9 @@ TApplication::TApplication(int& argc, char** argv)
   setStyle(ClassicStyle());
   ScaleBoxFonts(UserScaleFactor());
   LoadToolkitTranslations();
+  outOfMemoryLater_ = new QTimer(this);
+  outOfMemoryLater_->setSingleShot(true);
+  connect(outOfMemoryLater_, &QTimer::timeout, this, [this] { ShowOutOfMemory(); });
 }
 
 TApplication::~TApplication() {
@@ -200,15 +208,16 @@ int TApplication::Run() {
   // A Linux program gets no show command from whoever starts it, so the main
   // window is always shown normally, at its designed place.
   if (mainForm_ != nullptr) mainForm_->show();
-  // An allocation that fails inside the window system's own handlers (the
-  // clipboard converting a huge text for another client) ends that request
-  // only: the loop goes on, as it does after any handler notify() covers.
+  // An allocation that fails inside the window system's own handlers, outside
+  // any event notify() covers, ends that work only: the loop goes on, and the
+  // box says what happened.
   for (;;) {
     try {
       exec();
       break;
     } catch (const std::bad_alloc&) {
       if (terminated_) break;
+      ShowOutOfMemoryLater();
     }
   }
   for (TForm* form : forms_) form->hide();
@@ -229,14 +238,39 @@ void TApplication::ShowException(const runtime::Exception& e) {
   ShowBox(ToQString(VisibleInBox(runtime::ErrorDisplayText(runtime::ElideForDisplay(e.Message())))), BoxIcon::Stop);
 }
 
+void TApplication::ShowOutOfMemory() {
+  if (terminated_ || showingOutOfMemory_) return;  // the box already says it
+  showingOutOfMemory_ = true;
+  try {
+    ShowException(runtime::Exception("Out of memory"));
+  } catch (const std::bad_alloc&) {
+    showingOutOfMemory_ = false;
+    ShowOutOfMemoryAfter(kOutOfMemoryRetry);
+    return;
+  } catch (...) {
+    showingOutOfMemory_ = false;
+    throw;
+  }
+  showingOutOfMemory_ = false;
+}
+
+void TApplication::ShowOutOfMemoryLater() noexcept { ShowOutOfMemoryAfter(std::chrono::milliseconds(0)); }
+
+void TApplication::ShowOutOfMemoryAfter(std::chrono::milliseconds delay) noexcept {
+  if (terminated_ || outOfMemoryLater_->isActive()) return;
+  try {
+    outOfMemoryLater_->start(delay);
+  } catch (const std::bad_alloc&) {
+    // Not even a timer: the one word that needs no memory.
+    std::fputs("Out of memory.\n", stderr);
+  }
+}
+
 bool TApplication::notify(QObject* receiver, QEvent* e) {
   try {
     return QApplication::notify(receiver, e);
   } catch (const std::bad_alloc&) {
-    try {
-      ShowException(runtime::Exception("Out of memory"));
-    } catch (const std::bad_alloc&) {  // not even the box fits: the program still goes on
-    }
+    ShowOutOfMemory();
   }
   return false;
 }

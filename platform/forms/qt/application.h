@@ -5,7 +5,9 @@
 #include <QAbstractNativeEventFilter>
 #include <QIcon>
 #include <QString>
+#include <QTimer>
 
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <new>
@@ -54,6 +56,13 @@ class TApplication : public QApplication {
   // full stop, the stop icon and one OK, under the title; the window that was
   // active before is active again afterwards.
   void ShowException(const runtime::Exception& e);
+  // An allocation failure the program survives, shown as "Out of memory."
+  // at once; should not even the box fit now, it is shown as soon as the
+  // loop runs again (the failed work's memory is free by then).
+  void ShowOutOfMemory();
+  // The same, always from the loop: for where no box may be shown (the
+  // toolkit answering another program), and where not even that can wait.
+  void ShowOutOfMemoryLater() noexcept;
 
   const QString& Title() const { return title_; }
   const QIcon& Icon() const { return icon_; }
@@ -69,6 +78,7 @@ class TApplication : public QApplication {
 
  private:
   void Adopt(TForm* form);
+  void ShowOutOfMemoryAfter(std::chrono::milliseconds delay) noexcept;
   // Destroys the forms, last created first.
   void DestroyForms();
 
@@ -79,6 +89,8 @@ class TApplication : public QApplication {
   std::vector<TForm*> forms_;
   bool terminated_ = false;
   std::unique_ptr<QAbstractNativeEventFilter> destroyedOutside_;
+  QTimer* outOfMemoryLater_ = nullptr;  // shows the box from the loop
+  bool showingOutOfMemory_ = false;      // one such box at a time
 };
 
 // The one application object, created first thing in main().

@@ -9,11 +9,13 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <limits>
 #include <new>
 
+#include "platform/forms/qt/application.h"
 #include "platform/runtime/charset.h"
 
 namespace forms {
@@ -29,6 +31,51 @@ QString FirstLine(QString text) {
   text.truncate(end - text.cbegin());
   return text;
 }
+
+// The UTF-8 form of `text`, allocated at its exact size (the toolkit's own
+// conversion asks for three bytes a character first).
+QByteArray Utf8(const QString& text) {
+  qsizetype size = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text.at(i).unicode();
+    if (c < 0x80) {
+      size += 1;
+    } else if (c < 0x800) {
+      size += 2;
+    } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+      size += 4;
+      ++i;
+    } else {
+      size += 3;  // a lone surrogate goes as the replacement character
+    }
+  }
+  QByteArray bytes(size, Qt::Uninitialized);
+  QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+  bytes.truncate(encoder.appendToBuffer(bytes.data(), text) - bytes.data());
+  return bytes;
+}
+
+// A long text on the clipboard. Another program asks for it as bytes, which
+// the toolkit would make inside its answer, where a failed allocation would
+// leave that program waiting for ever. Here the bytes are made first: when
+// they do not fit, the other program gets an empty text at once and the box
+// says why.
+class LongTextForOthers : public QMimeData {
+ public:
+  explicit LongTextForOthers(const QString& text) { setText(text); }
+
+ protected:
+  QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
+    QVariant data = QMimeData::retrieveData(mimeType, type);
+    if (type.id() != QMetaType::QByteArray || data.metaType().id() != QMetaType::QString) return data;
+    try {
+      return Utf8(data.toString());
+    } catch (const std::bad_alloc&) {
+      if (Application != nullptr) Application->ShowOutOfMemoryLater();
+      return QByteArray();
+    }
+  }
+};
 
 }  // namespace
 
@@ -93,7 +140,7 @@ void TEdit::PasteFromClipboard() { Paste(QGuiApplication::clipboard()->text()); 
 
 void TEdit::CopyWhole() {
   if (long_ && allSelected_) {
-    QGuiApplication::clipboard()->setText(whole_);
+    QGuiApplication::clipboard()->setMimeData(new LongTextForOthers(whole_));
   } else {
     copy();
   }

@@ -16,6 +16,10 @@
 namespace forms {
 
 namespace {
+
+// When a window kept in place looks again whether the window manager moved
+// or resized it after all (milliseconds after the change).
+constexpr int kLookAgainMs[] = {300, 1000, 2500};
 // A form is a window of its own to screen readers (the toolkit presents a
 // plain top-level widget as a client area).
 QAccessibleInterface* FormAccessible(const QString& /*className*/, QObject* object) {
@@ -69,7 +73,7 @@ bool TForm::Immovable() const {
 void TForm::KeepPlace() {
   if (!Immovable() || !placed_ || !isVisible()) return;
   QTimer::singleShot(0, this, [this] { PutBack(); });
-  for (const int ms : {300, 1000, 2500}) QTimer::singleShot(ms, this, [this] { PutBack(); });
+  for (const int ms : kLookAgainMs) QTimer::singleShot(ms, this, [this] { PutBack(); });
 }
 
 void TForm::PutBack() {

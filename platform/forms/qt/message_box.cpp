@@ -29,6 +29,8 @@ namespace forms {
 namespace {
 
 constexpr QChar kBreak(0x200B);  // zero-width space
+// When a box centres its frame again (milliseconds after it was shown or came back).
+constexpr int kCentreAgainMs[] = {100, 300, 1000, 2500};
 
 QString BreakEverywhere(const QString& word) {
   QString broken;
@@ -113,7 +115,7 @@ class SystemBox : public QDialog {
   // Some window managers announce their frame only after the last move, and
   // put it back late after a full screen, later still on a busy machine.
   void CentreLater() {
-    for (const int ms : {100, 300, 1000, 2500}) QTimer::singleShot(ms, this, [this] { CentreFrame(); });
+    for (const int ms : kCentreAgainMs) QTimer::singleShot(ms, this, [this] { CentreFrame(); });
   }
 
   // Moves the client so that the frame around it is centred on the screen.

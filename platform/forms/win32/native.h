@@ -49,20 +49,19 @@ class OtherWindowsDisabled {
 };
 
 // A window procedure's work run so that no C++ exception crosses the
-// system's frames: errors reach the error display, anything else is dropped.
+// system's frames: every std::exception reaches the error display, as an
+// event handler's does (an allocation failure as "Out of memory"). Only when
+// not even the box can be shown is the failure dropped, and the program goes on.
 template <class Work>
 LRESULT Guarded(Work&& work, LRESULT failed = 0) noexcept {
+  LRESULT result = failed;
   try {
-    try {
-      return work();
-    } catch (const runtime::Exception& e) {
+    RunShowingErrors([&] { result = work(); }, [](const runtime::Exception& e) {
       if (Application != nullptr) Application->ShowException(e);
-    } catch (const std::bad_alloc&) {
-      if (Application != nullptr) Application->ShowException(runtime::Exception("Out of memory"));
-    }
-  } catch (...) {  // not even the box could be shown: the program still goes on
+    });
+  } catch (...) {
   }
-  return failed;
+  return result;
 }
 
 }  // namespace forms::native
