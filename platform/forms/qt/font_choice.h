@@ -12,15 +12,8 @@
 #include <QFont>
 #include <QString>
 
-#include <condition_variable>
 #include <cstddef>
-#include <functional>
-#include <memory>
-#include <mutex>
-#include <optional>
 #include <vector>
-
-class QThread;
 
 namespace forms {
 
@@ -43,37 +36,13 @@ struct MeasuredFace {
 // smallest width error, then the desktop's preference. `faces` is not empty.
 std::size_t BestStandIn(const std::vector<MeasuredFace>& faces, int designedTextHeight);
 
-// The stand-in for a designed font (see StandInFont), chosen on a thread of
-// its own while the caller goes on: Font() waits for the choice. The faces
-// measured are opened on that thread only, and the toolkit closes them all
-// when it ends (the destructor waits for that), so that the faces not chosen
-// take no memory afterwards.
-class StandInChoice {
- public:
-  StandInChoice(const QString& family, int pixelSize, int designedTextHeight, const std::vector<DesignedText>& texts);
-  ~StandInChoice();
-  StandInChoice(const StandInChoice&) = delete;
-  StandInChoice& operator=(const StandInChoice&) = delete;
-
-  // The chosen face at the pixel size (the toolkit's choice for the family
-  // where no face could be measured).
-  QFont Font();
-
- private:
-  QString family_;
-  int pixelSize_;
-  std::function<void()> choose_;  // the choice still to make
-  std::optional<MeasuredFace> best_;
-  std::mutex mutex_;
-  std::condition_variable announce_;
-  bool chosen_ = false;  // by the thread (under mutex_)
-  std::unique_ptr<QThread> thread_;
-};
-
 // The designed font if installed, else the best stand-in among the upright,
-// regular faces that the desktop's font configuration offers for `family` and
-// every other installed proportional sans-serif face with the texts'
-// characters; at `pixelSize`. Falls back to the toolkit's choice when none can be measured.
+// regular, proportional faces with every character of the texts that the
+// desktop's font configuration offers for `family`, and every other such face
+// of a family it files under sans-serif; at `pixelSize`. The faces are listed
+// from the font configuration's font set, the one the toolkit's font database
+// is read from, and measured with the toolkit's own metrics. Where none can be
+// measured, or the choice fails (memory), the toolkit's choice for `family`.
 QFont StandInFont(const QString& family, int pixelSize, int designedTextHeight,
                   const std::vector<DesignedText>& texts);
 

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <memory>
 #include <optional>
 
 #include "platform/forms/form_check.h"
@@ -46,16 +45,12 @@ std::vector<DesignedText> DesignedTexts(const std::vector<ControlSettings>& cont
 }
 
 // Where the designed face is missing, the installed face with its metrics
-// stands in: chosen while the controls are made (none where no font is named).
-std::unique_ptr<StandInChoice> StartFontChoice(const FormSettings& s, const std::vector<ControlSettings>& controls) {
-  if (s.fontName.empty()) return nullptr;
-  return std::make_unique<StandInChoice>(QString::fromStdString(s.fontName), std::max(1, std::abs(s.fontHeight)),
-                                         s.textHeight, DesignedTexts(controls));
-}
-
-QFont MakeFont(const FormSettings& s, StandInChoice* choice, int dpi) {
+// stands in (none where no font is named: the toolkit's own).
+QFont MakeFont(const FormSettings& s, const std::vector<ControlSettings>& controls, int dpi) {
   QFont font;
-  if (choice != nullptr) font = choice->Font();
+  if (!s.fontName.empty())
+    font = StandInFont(QString::fromStdString(s.fontName), std::max(1, std::abs(s.fontHeight)), s.textHeight,
+                       DesignedTexts(controls));
   if (s.fontHeight != 0) {
     font.setPixelSize(std::abs(FontHeightAt(s.fontHeight, dpi, s.pixelsPerInch)));
   }
@@ -134,8 +129,6 @@ void Build(TForm& form, const std::string& name, const FormSettings& s, const st
   form.setWindowFlags(flags);
   form.setWindowTitle(QString::fromStdString(s.caption));
 
-  std::unique_ptr<StandInChoice> fontChoice = StartFontChoice(s, controls);
-
   QPalette palette = form.palette();
   palette.setColor(QPalette::Window, palette.color(QPalette::Active, Colors().at(s.color)));
   palette.setColor(QPalette::WindowText, palette.color(QPalette::Active, Colors().at(s.fontColor)));
@@ -179,7 +172,7 @@ void Build(TForm& form, const std::string& name, const FormSettings& s, const st
   // the font follows it, and the layout follows the font's real height.
   // The user's own scale factor counts as density, once.
   const int dpi = static_cast<int>(std::lround(std::min(form.logicalDpiY() * UserScaleFactor(), 1e6)));
-  QFont font = MakeFont(s, fontChoice.get(), dpi);
+  QFont font = MakeFont(s, controls, dpi);
   FitFontToScreen(font, s, form);
   form.setFont(font);
   const int textHeight = QFontMetrics(font).height();
@@ -202,7 +195,6 @@ void Build(TForm& form, const std::string& name, const FormSettings& s, const st
 
   form.setFixedSize(Scaled(s.clientWidth, textHeight, s.textHeight), Scaled(s.clientHeight, textHeight, s.textHeight));
   form.move(s.left, s.top);  // the position on the screen is not scaled
-  fontChoice.reset();  // the faces measured are closed by now
 }
 
 // The checks see the published names only.
