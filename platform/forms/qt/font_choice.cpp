@@ -74,8 +74,9 @@ struct Candidate {
 std::vector<Candidate> Candidates(const QString& family, const std::vector<DesignedText>& texts) {
   std::vector<char32_t> characters;
   for (const DesignedText& t : texts)
-    for (const char32_t c : t.text.toUcs4())
-      if (std::find(characters.begin(), characters.end(), c) == characters.end()) characters.push_back(c);
+    for (const char32_t c : t.text.toUcs4()) characters.push_back(c);
+  std::sort(characters.begin(), characters.end());
+  characters.erase(std::unique(characters.begin(), characters.end()), characters.end());
 
   std::vector<Candidate> found;
   for (const FcSetName set : {FcSetSystem, FcSetApplication}) {
