@@ -1,6 +1,9 @@
 // map_timer PROGRAM: starts PROGRAM on $DISPLAY and prints, on one line, the
-// milliseconds from exec to its first top-level window being mapped, and the
-// program's resident memory (kB) at that moment; then ends the program.
+// milliseconds from exec to its first top-level window being mapped, the
+// program's resident memory (kB) at that moment, and the processor time (ms)
+// its threads then running had used (other work on the machine stretches it
+// less than the first; a thread that ended before is not counted); then ends
+// the program.
 // Needs an X server without a window manager (the window maps on the root).
 #include <X11/Xlib.h>
 #include <signal.h>
@@ -9,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -20,6 +24,21 @@ long ResidentKb(pid_t pid) {
   while (std::getline(status, line))
     if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
   return -1;
+}
+
+// Nanoseconds on a processor, summed over the program's threads (-1 if the
+// kernel keeps no scheduler statistics).
+double ProcessorMs(pid_t pid) {
+  double ns = 0;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    std::ifstream schedstat(task.path() / "schedstat");
+    if (!schedstat) continue;  // a thread that ended meanwhile
+    double onCpu = 0;
+    if (!(schedstat >> onCpu)) return -1;
+    ns += onCpu;
+  }
+  return error ? -1 : ns / 1e6;
 }
 
 }  // namespace
@@ -50,9 +69,10 @@ int main(int argc, char** argv) {
   }
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   const long rss = ResidentKb(child);
+  const double cpu = ProcessorMs(child);
   kill(child, SIGTERM);
   waitpid(child, nullptr, 0);
-  std::printf("%.2f %ld\n", ms, rss);
+  std::printf("%.2f %ld %.2f\n", ms, rss, cpu);
   XCloseDisplay(display);
   return 0;
 }

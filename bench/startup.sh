@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Start-up benchmark (not a test): the program against a minimal Qt Widgets
 # window, alternating runs in one private Xvfb. Reports the median time from
-# exec to the window being mapped, and the resident memory then.
+# exec to the window being mapped, the resident memory then, and the processor
+# time its running threads had used by then (which the other work of a busy
+# machine stretches less; threads that ended before are not counted).
 #   bench/startup.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 build=${1:-build}
@@ -28,7 +30,8 @@ done
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 pt=$(cut -d' ' -f1 "$work/program" | median); bt=$(cut -d' ' -f1 "$work/baseline" | median)
 pm=$(cut -d' ' -f2 "$work/program" | median); bm=$(cut -d' ' -f2 "$work/baseline" | median)
-printf '%-10s %12s %12s\n' "" "time ms" "memory kB"
-printf '%-10s %12s %12s\n' koule "$pt" "$pm" baseline "$bt" "$bm"
-awk -v pt="$pt" -v bt="$bt" -v pm="$pm" -v bm="$bm" \
-  'BEGIN { printf "%-10s %12.3f %12.3f   (goal: 1.10, 1.05)\n", "ratio", pt / bt, pm / bm }'
+pc=$(cut -d' ' -f3 "$work/program" | median); bc=$(cut -d' ' -f3 "$work/baseline" | median)
+printf '%-10s %12s %12s %12s\n' "" "time ms" "memory kB" "cpu ms"
+printf '%-10s %12s %12s %12s\n' koule "$pt" "$pm" "$pc" baseline "$bt" "$bm" "$bc"
+awk -v pt="$pt" -v bt="$bt" -v pm="$pm" -v bm="$bm" -v pc="$pc" -v bc="$bc" \
+  'BEGIN { printf "%-10s %12.3f %12.3f %12.3f   (goal: 1.10, 1.05)\n", "ratio", pt / bt, pm / bm, pc / bc }'
