@@ -15,6 +15,7 @@
 #include <limits>
 #include <new>
 
+#include "platform/forms/qt/address_room.h"
 #include "platform/forms/qt/application.h"
 #include "platform/runtime/charset.h"
 
@@ -116,6 +117,11 @@ void TEdit::Paste(QString pasted) {
     insert(pasted);  // short enough to stay in the line edit, with its undo
     return;
   }
+  // The field's text and the copies made while it is shown, each at most the
+  // size of the whole, with room left for the toolkit: or the "Out of memory." box.
+  const qsizetype held = long_ ? whole_.size() : QLineEdit::text().size();
+  const auto wholeBytes = static_cast<std::size_t>(held + pasted.size()) * sizeof(QChar);
+  if (!AddressRoom(4 * wholeBytes + kToolkitHeadroom)) throw std::bad_alloc();
   // A copy that shares the text: should the edit below fail for memory, the
   // field still holds what it held.
   QString whole = long_ ? whole_ : QLineEdit::text();

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/forms/qt/address_room.h"
 #include "platform/forms/qt/application.h"
 #include "platform/forms/qt/desktop.h"
 #include "platform/runtime/terminal_text.h"
@@ -123,9 +124,17 @@ class ConnectingToDisplay {
   std::vector<std::pair<QtMsgType, QString>> held_;
 };
 
+// The address space a start takes beyond what the program has at entry: the
+// toolkit, its plugins, fonts and the first window. Measured about 31 MB on
+// x86-64; the margin covers other libraries' versions. The libraries that a
+// start loads do not all survive a failed allocation (some crash), so a
+// process limited below this (ulimit -v) ends at once with one line instead.
+constexpr std::size_t kStartHeadroom = std::size_t{48} << 20;
+
 // Creates the application object: the toolkit connects to the display here.
 std::unique_ptr<TApplication> ConnectApplication(std::string_view program, int& argc, char** argv) {
   startingProgram = program;
+  if (!AddressRoom(kStartHeadroom)) EndForWant("not enough memory to start the window (the address space is limited)");
   // Watched for the program's whole life: the toolkit may start a thread late.
   handlerBeforeWatch = qInstallMessageHandler(EndWhenNoThread);
   terminateBefore = std::set_terminate(EndOnLostAllocation);
