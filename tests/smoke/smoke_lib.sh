@@ -100,11 +100,16 @@ diagnose() {
   } >&2
 }
 
+# Commands a test adds to run at its end, after the diagnostics and before
+# the processes are ended (a clean stop of its own).
+at_exit=()
 cleanup() {
   local status=$?
   trap - EXIT
   set +e
-  [ "$status" -ne 0 ] && diagnose
+  # (77: the test skipped itself, saying why.)
+  [ "$status" -ne 0 ] && [ "$status" -ne 77 ] && diagnose
+  for command in "${at_exit[@]}"; do $command; done
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   stop_tagged
   [ -n "${KEEP_LOG:-}" ] && find "$work" -name '*.log' -type f -exec cat {} + >&2
