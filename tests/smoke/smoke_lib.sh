@@ -41,16 +41,16 @@ tagged() {
   done
 }
 
-# Ends every process carrying the tag: asked first, then killed.
+# Ends every process carrying the tag: asked first, killed after 3 s.
 stop_tagged() {
-  local left i
+  local left end=$((SECONDS + 3))
   left=$(tagged)
   [ -n "$left" ] || return 0
   kill -TERM $left 2>/dev/null || true
-  for i in $(seq 50); do
+  while [ "$SECONDS" -lt "$end" ]; do
+    sleep 0.2
     left=$(tagged)
     [ -n "$left" ] || return 0
-    sleep 0.1
   done
   kill -KILL $left 2>/dev/null || true
 }

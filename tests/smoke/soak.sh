@@ -2,9 +2,9 @@
 # Runs the GUI smoke tests (CTest label "smoke") of a build tree over and over,
 # two copies at once, as a busy CI machine would, to find flakes:
 #   tests/smoke/soak.sh BUILD_DIR [ROUNDS]      (ROUNDS: default 20)
-# Environment: SOAK_COPIES (copies run at once, default 2), SOAK_TESTS (a
-# CTest -R pattern to run fewer tests), SOAK_DIR (where logs go, default
-# BUILD_DIR/soak-<date>).
+# Environment: SOAK_COPIES (copies run at once, default 2), SOAK_TESTS and
+# SOAK_EXCLUDE (CTest -R and -E patterns, to run fewer tests), SOAK_DIR (where
+# logs go, default BUILD_DIR/soak-<date>).
 # Prints one line per round and copy, and at the end the count of test runs
 # and failures. Keeps the CTest output of every round (-V: the tests' own
 # lines too) and each failed test's diagnostics (logs, X window tree,
@@ -29,6 +29,7 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$source_dir/tests/lsan.supp}
 export SOAK_TAG="soak.$$.$(date +%s%N)"
 tests=(-L '^smoke$')
 [ -n "${SOAK_TESTS:-}" ] && tests+=(-R "$SOAK_TESTS")
+[ -n "${SOAK_EXCLUDE:-}" ] && tests+=(-E "$SOAK_EXCLUDE")
 
 # What runs of the kinds the tests start, whoever started them (for the record).
 watched='Xvfb|Xwayland|weston|openbox|fluxbox|icewm|xfwm4|dbus-daemon|dbus-run-session|at-spi-bus-launcher|at-spi2-registryd|wineserver|koule|clipboard_tool'
