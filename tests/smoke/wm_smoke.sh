@@ -142,6 +142,11 @@ for wm in "${wms[@]}"; do
   xdotool windowactivate --sync "$box" 2>/dev/null || true
   xdotool key --window "$box" Return 2>/dev/null || true
   wait_gone "$box"
+  # The click on "KONEC" once the main window has the keyboard focus back: a
+  # click while the window manager was still moving it from the closed box was
+  # lost once (openbox, under load; the screen showed the box gone, the
+  # program running and nothing pressed).
+  wait_focus "$main"
   xdotool mousemove $((188 + 241)) $((129 + 88)) click 1
   expect_exit_zero
   stop_wm
