@@ -80,6 +80,9 @@ diagnose() {
       if xwininfo -root -tree -display "$display" >"$dir/window-tree.txt" 2>&1; then
         echo "---- X window tree of $display (xwininfo -root -tree):"
         head -n 200 "$dir/window-tree.txt"
+        echo "---- keyboard focus: $(DISPLAY=$display xdotool getwindowfocus -f 2>&1 | head -n 1)," \
+          "active window: $(xprop -display "$display" -root _NET_ACTIVE_WINDOW 2>&1 | head -n 1)," \
+          "pointer: $(DISPLAY=$display xdotool getmouselocation 2>&1 | head -n 1)"
       else
         echo "---- no X window tree: $(head -n 3 "$dir/window-tree.txt")"
       fi
