@@ -11,6 +11,8 @@
 # screenshot) in SOAK_DIR. Then
 # checks that no process started by any run is still alive.
 # Exit code 0 only when no test failed and no process was left.
+# To end a soak early: touch SOAK_DIR/stop; each copy ends after its current
+# round, and the counts are of the rounds run.
 set -euo pipefail
 [ $# -ge 1 ] && [ $# -le 2 ] || { echo "usage: $0 BUILD_DIR [ROUNDS]" >&2; exit 2; }
 build=$(cd "$1" && pwd)
@@ -47,6 +49,7 @@ echo "soak: before: $(census)"
 copy() {
   local n=$1 round log
   for round in $(seq "$rounds"); do
+    [ -e "$dir/stop" ] && break
     log=$dir/copy$n-round$round.log
     ctest --test-dir "$build" "${tests[@]}" -V >"$log" 2>&1 || true
     awk -v r="$round" '/^ *[0-9]+\/[0-9]+ +Test +#[0-9]+: / {
@@ -85,6 +88,9 @@ done
 cat "$dir"/results-* >"$dir/results"
 runs=$(wc -l <"$dir/results")
 failures=$(awk '$3 != "Passed"' "$dir/results" | wc -l)
+ran=$(cat "$dir"/results-* | awk '{ print $1 }' | sort -un | wc -l)
+[ -e "$dir/stop" ] && echo "soak: stopped early (SOAK_DIR/stop) after $ran rounds"
+[ -e "$dir/stop" ] && rounds=$ran
 expected=$((rounds * copies * $(wc -w <<<"$ctest_list")))
 echo "soak: after: $(census)"
 echo "soak: per test (runs, failures, slowest seconds):"
