@@ -36,8 +36,15 @@ tests=(-L '^smoke$')
 # What runs of the kinds the tests start, whoever started them (for the record).
 watched='Xvfb|Xwayland|weston|openbox|fluxbox|icewm|xfwm4|dbus-daemon|dbus-run-session|at-spi-bus-launcher|at-spi2-registryd|wineserver|koule|clipboard_tool'
 census() { ps -eo comm= | grep -E "^($watched)" | sort | uniq -c | awk '{ printf "%s %s, ", $1, $2 }' | sed 's/, $//'; }
-# The processes that carry this soak's tag (not this shell: it does not).
-leftovers() { grep -lzxF "SOAK_TAG=$SOAK_TAG" /proc/[0-9]*/environ 2>/dev/null | sed 's|^/proc/||; s|/environ$||' || true; }
+# The processes that carry this soak's tag (not this shell, nor its
+# subshells: they were not started with it; no pipe, whose other end would).
+leftovers() {
+  local f
+  for f in $(grep -lzxF "SOAK_TAG=$SOAK_TAG" /proc/[0-9]*/environ 2>/dev/null); do
+    f=${f#/proc/}
+    echo "${f%/environ}"
+  done
+}
 
 ctest_list=$(ctest --test-dir "$build" "${tests[@]}" -N | sed -n 's/^ *Test *#[0-9]*: //p' | paste -sd ' ')
 [ -n "$ctest_list" ] || { echo "no smoke tests in $build" >&2; exit 2; }
@@ -88,10 +95,10 @@ done
 cat "$dir"/results-* >"$dir/results"
 runs=$(wc -l <"$dir/results")
 failures=$(awk '$3 != "Passed"' "$dir/results" | wc -l)
-ran=$(cat "$dir"/results-* | awk '{ print $1 }' | sort -un | wc -l)
-[ -e "$dir/stop" ] && echo "soak: stopped early (SOAK_DIR/stop) after $ran rounds"
-[ -e "$dir/stop" ] && rounds=$ran
-expected=$((rounds * copies * $(wc -w <<<"$ctest_list")))
+# Rounds run per copy (fewer than asked when stopped early).
+copy_rounds=$(for f in "$dir"/results-[0-9]*; do awk '{ print $1 }' "$f" | sort -un | wc -l; done | awk '{ s += $1 } END { print s + 0 }')
+[ -e "$dir/stop" ] && echo "soak: stopped early (SOAK_DIR/stop)"
+expected=$((copy_rounds * $(wc -w <<<"$ctest_list")))
 echo "soak: after: $(census)"
 echo "soak: per test (runs, failures, slowest seconds):"
 awk '{ n[$2]++; if ($3 != "Passed") f[$2]++; if ($4 > m[$2]) m[$2] = $4 }
@@ -104,5 +111,5 @@ if [ -n "$left" ]; then
 fi
 [ "$runs" -eq "$expected" ] || { echo "soak: $runs test runs recorded, $expected expected"; status=1; }
 [ "$failures" -eq 0 ] || status=1
-echo "soak: $rounds rounds x $copies copies: $runs test runs, $failures failed, $(wc -w <<<"$left") processes left, $(((SECONDS - started) / 60)) min"
+echo "soak: $rounds rounds x $copies copies ($copy_rounds copy-rounds run): $runs test runs, $failures failed, $(wc -w <<<"$left") processes left, $(((SECONDS - started) / 60)) min"
 exit $status
