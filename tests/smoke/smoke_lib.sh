@@ -171,11 +171,16 @@ poll_until() {
 since() { awk -v from="$1" -v to="$(date +%s.%N)" 'BEGIN { printf "%.1f", to - from }'; }
 
 # start_xvfb [OPTION...]: a private X server on a free display number, as
-# DISPLAY; its screen readable as an XWD file for the diagnostics.
+# DISPLAY; its screen readable as an XWD file for the diagnostics. It does not
+# reset when its last client leaves (-noreset): the test's own short-lived
+# clients (xdotool, xprop) would otherwise reset it whenever they connect
+# before the program, and a program connecting during such a reset is turned
+# away ("cannot open the X display"). Starts on servers that reset are
+# startup_smoke.sh's own subject.
 start_xvfb() {
   mkdir -p "$work/screen"
   exec 3>"$work/display"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -fbdir "$work/screen" -nolisten tcp "$@" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -fbdir "$work/screen" -nolisten tcp -noreset "$@" >"$work/xvfb.log" 2>&1 &
   pids+=($!)
   exec 3>&-
   poll_until test -s "$work/display" || fail "Xvfb did not start"

@@ -19,7 +19,7 @@ source "$(dirname "$0")/smoke_lib.sh"
 export FONTCONFIG_FILE=$(font_set dejavu) LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb HOME=$work
 unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI
 
-start_xvfb -noreset
+start_xvfb
 
 # The client area's place and size, as the screen shows it: "X Y W H".
 client_geometry() {

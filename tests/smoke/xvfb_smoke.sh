@@ -27,7 +27,7 @@ for row in "-u DISPLAY|neither DISPLAY nor WAYLAND_DISPLAY is set" \
 done
 
 # ---- a private server on a free display number
-start_xvfb -noreset
+start_xvfb
 
 # Desktops announce their density in the X resources, as xrdb would.
 set_density() {
