@@ -185,6 +185,9 @@ start_xvfb() {
   exec 3>&-
   poll_until test -s "$work/display" || fail "Xvfb did not start"
   export DISPLAY=":$(cat "$work/display")"
+  # Answering, before the program is started on it.
+  answers() { xprop -root -len 0 _XKB_RULES_NAMES >/dev/null 2>&1; }
+  poll_until answers || fail "Xvfb on $DISPLAY does not answer"
 }
 
 visible() { (xdotool search --onlyvisible --name '^koule$' 2>/dev/null || true); }
