@@ -126,6 +126,10 @@ for wm in "${wms[@]}"; do
   printf '  %-8s %-28s %s %s %s %s, frame %s %s %s %s\n' "$wm" "box" "$bx" "$by" "$bw" "$bh" "$left" "$right" "$top" "$bottom"
   for copy in ctrl+c ctrl+Insert; do
     printf 'old' | xclip -selection clipboard
+    # xclip takes the clipboard from a process of its own, a moment later:
+    # it must own it before the key, or it takes it back from the copy.
+    holds_old() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = old ]; }
+    poll_until holds_old || fail "$wm: xclip did not take the clipboard"
     xdotool key --window "$box" "$copy" 2>/dev/null || xdotool key "$copy"
     copied() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$expected_copy" ]; }
     poll_until copied || fail "$wm: $copy copied: $(xclip -o -selection clipboard)"
@@ -142,11 +146,6 @@ for wm in "${wms[@]}"; do
   xdotool windowactivate --sync "$box" 2>/dev/null || true
   xdotool key --window "$box" Return 2>/dev/null || true
   wait_gone "$box"
-  # The click on "KONEC" once the main window has the keyboard focus back: a
-  # click while the window manager was still moving it from the closed box was
-  # lost once (openbox, under load; the screen showed the box gone, the
-  # program running and nothing pressed).
-  wait_focus "$main"
   xdotool mousemove $((188 + 241)) $((129 + 88)) click 1
   expect_exit_zero
   stop_wm
