@@ -33,9 +33,13 @@ tests=(-L '^smoke$')
 [ -n "${SOAK_TESTS:-}" ] && tests+=(-R "$SOAK_TESTS")
 [ -n "${SOAK_EXCLUDE:-}" ] && tests+=(-E "$SOAK_EXCLUDE")
 
-# What runs of the kinds the tests start, whoever started them (for the record).
+# What runs of the kinds the tests start, whoever started them (for the
+# record; ended processes not yet reaped, "defunct", are not counted).
 watched='Xvfb|Xwayland|weston|openbox|fluxbox|icewm|xfwm4|dbus-daemon|dbus-run-session|at-spi-bus-launcher|at-spi2-registryd|wineserver|koule|clipboard_tool'
-census() { ps -eo comm= | grep -E "^($watched)" | sort | uniq -c | awk '{ printf "%s %s, ", $1, $2 }' | sed 's/, $//'; }
+census() {
+  ps -eo stat=,comm= | awk '$1 !~ /^Z/ { print $2 }' | grep -E "^($watched)" | sort | uniq -c |
+    awk '{ printf "%s %s, ", $1, $2 }' | sed 's/, $//'
+}
 # The processes that carry this soak's tag (not this shell, nor its
 # subshells: they were not started with it; no pipe, whose other end would).
 leftovers() {
