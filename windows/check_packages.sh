@@ -15,9 +15,11 @@ set -euo pipefail
 arch=$1 version=$2
 setup=$(realpath "$3")
 zip=$(realpath "$4")
-here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-pids=()
+source_top=$(cd "$(dirname "$0")/.." && pwd)
+# The smoke tests' library: a scratch folder ($work), every process started
+# here (Wine's server and helpers included) ended at exit, and on a failure the
+# logs, the X window tree and where the screenshot is.
+source "$source_top/tests/smoke/smoke_lib.sh"
 fail() { echo "FAIL ($arch): $*" >&2; exit 1; }
 
 export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all HOME=$work/home
@@ -29,13 +31,8 @@ export WINELOADER=/usr/lib/wine/wine64
 wine=$WINELOADER
 mkdir -p "$HOME"
 
-cleanup() {
-  [ -d "$WINEPREFIX" ] && timeout 30 wineserver -k >/dev/null 2>&1 || true
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
+stop_wine() { [ -d "$WINEPREFIX" ] && timeout 30 wineserver -k >/dev/null 2>&1 || true; }
+at_exit+=(stop_wine)
 
 if [ "$arch" = i686 ] && ! /usr/lib/wine/wine --version >/dev/null 2>&1; then
   echo "SKIP ($arch): this machine cannot run 32-bit programs (no 32-bit Wine, or a kernel without IA-32 support)"
@@ -47,17 +44,11 @@ run() { timeout "$@" </dev/null >>"$work/wine.log" 2>&1; }
 # Waits until every program of the prefix has ended (the server with them).
 settle() { run 60 wineserver -w || fail "Wine programs still running after 60 s"; }
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb
 # Without a window manager Wine waits on every closed window.
 openbox --sm-disable --startup "touch $work/wm-ready" >"$work/wm.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do [ -e "$work/wm-ready" ] && break; sleep 0.05; done
-[ -e "$work/wm-ready" ] || fail "openbox did not start"
+poll_until test -e "$work/wm-ready" || fail "openbox did not start"
 
 run 300 "$wine" wineboot -i || fail "the Wine prefix was not made"
 settle
@@ -165,7 +156,7 @@ check_mode() {
   for f in koule.exe LICENSE.txt uninstall.exe; do
     [ -f "$dir/$f" ] || fail "/$mode: $dir_win\\$f not installed"
   done
-  cmp -s "$dir/LICENSE.txt" <(sed 's/$/\r/' "$here/../LICENSE") || fail "/$mode: LICENSE.txt is not the licence"
+  cmp -s "$dir/LICENSE.txt" <(sed 's/$/\r/' "$source_top/LICENSE") || fail "/$mode: LICENSE.txt is not the licence"
   [ -f "$link" ] || fail "/$mode: no Start menu shortcut ${link#$c/}"
   local target
   target=$(link_target "$link")

@@ -2,6 +2,7 @@
 reader would: while a box is open the main window's controls report
 themselves disabled and refuse their actions; once it is dismissed they work
 again. Exits non-zero with a message on the first fault."""
+import os
 import sys
 import time
 
@@ -14,7 +15,11 @@ def fail(message):
     sys.exit(1)
 
 
-def wait_for(predicate, what, seconds=10):
+# One deadline for every wait, generous for a loaded machine (smoke_lib.sh's).
+WAIT_SECONDS = float(os.environ.get("SMOKE_WAIT", "60"))
+
+
+def wait_for(predicate, what, seconds=WAIT_SECONDS):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         value = predicate()
@@ -110,6 +115,9 @@ for entry, icon in (("0", False), ("abc", True)):  # the simple box, then the er
     try_press(compute)
     try_press(end)
     try_edit(field)
+    # A press is carried out a moment after it is asked for (the button shows
+    # itself pressed first): the time a wrong press would need to show. A slow
+    # machine can only make this check weaker, never fail a good program.
     time.sleep(0.5)
     if field_text(field) != entry:
         fail("the field was edited while a box was open: %r" % field_text(field))

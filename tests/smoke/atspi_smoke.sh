@@ -8,27 +8,19 @@ source "$(dirname "$0")/smoke_lib.sh"
 start_xvfb
 fonts=$(font_set dejavu)
 
-# Everything inside one private session bus; the program ends by the check's last press.
-export PROGRAM=$program WORK=$work HERE=$here FONTS=$fonts
-# In a process group of its own: the accessibility bus launcher that the
-# session starts for the program ends its whole group when it is stopped.
-status=0
-setsid --wait dbus-run-session -- bash -c '
-  echo "$DBUS_SESSION_BUS_ADDRESS" >"$WORK/bus"
+# Everything inside one private session bus; the program ends by the check's
+# last press. The bus, the accessibility bus launcher it starts for the program
+# and the launcher's own bus carry the test's tag: the clean-up ends them.
+export PROGRAM=$program WORK=$work HERE=$here FONTS=$fonts SMOKE_WAIT
+dbus-run-session -- bash -c '
   env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM LC_ALL=C.UTF-8 FONTCONFIG_FILE="$FONTS" \
       QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0 "$PROGRAM" >"$WORK/app.log" 2>&1 &
   app=$!
   status=0
   /usr/bin/python3 "$HERE/atspi_check.py" || status=$?
-  for _ in $(seq 100); do kill -0 $app 2>/dev/null || break; sleep 0.05; done
+  end=$((SECONDS + SMOKE_WAIT))
+  while kill -0 $app 2>/dev/null && [ $SECONDS -lt $end ]; do sleep 0.05; done
   if kill -0 $app 2>/dev/null; then echo "FAIL: the program did not end" >&2; kill $app; exit 1; fi
   wait $app || { echo "FAIL: exit code $?" >&2; exit 1; }
   exit $status
-' || status=$?
-# The launcher and its own bus outlive the session otherwise.
-for launcher in $(pgrep -f /usr/libexec/at-spi-bus-launcher || true); do
-  tr '\0' '\n' </proc/$launcher/environ 2>/dev/null | grep -qxF "DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus")" || continue
-  pkill -P "$launcher" || true
-  kill "$launcher" || true
-done
-exit $status
+'

@@ -14,29 +14,32 @@ export FONTCONFIG_FILE LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
 
 start_xvfb
 
+started=$(date +%s.%N)
 "$program" >"$work/app.log" 2>&1 &
 app_pid=$!
 pids+=($app_pid)
 
 wait_windows 1
+echo "the window showed after $(since "$started") s"
 main=$(visible)
 eval "$(xdotool getwindowgeometry --shell "$main")"
 field() { xdotool mousemove $((X + 40)) $((Y + 34)) click 1; }
 compute() { xdotool mousemove $((X + 140)) $((Y + 64)) click 1; }
 
 # A spreadsheet cell: the number, CR LF, more. The field takes "2.5" only.
-"$clipboard" own "$(printf '2.5\r\nnext line')" >"$work/owner" 2>/dev/null &
+"$clipboard" own "$(printf '2.5\r\nnext line')" >"$work/owner" 2>"$work/owner.log" &
 owner=$!
 pids+=($owner)
-for _ in $(seq 100); do grep -q ready "$work/owner" 2>/dev/null && break; sleep 0.05; done
+owner_ready() { grep -q ready "$work/owner" 2>/dev/null; }
+poll_until owner_ready || fail "the other program did not take the clipboard"
 field
-xdotool key ctrl+v
-sleep 0.2
+xdotool key ctrl+v ctrl+a ctrl+c
+# The other program keeps the clipboard until the field's text, copied back
+# by the program, has replaced it: the paste has been answered by then.
+pasted=""
+copied_back() { pasted=$("$clipboard" print 2>>"$work/clipboard-print.log") && [ "$pasted" = "2.5" ]; }
+poll_until copied_back || fail "the clipboard holds '$pasted', not the field's '2.5'"
 kill "$owner"
-xdotool key ctrl+a ctrl+c
-sleep 0.2
-pasted=$("$clipboard" print)
-[ "$pasted" = "2.5" ] || fail "the field holds '$pasted', not '2.5'"
 
 # The volume box destroyed by another client: the surface box follows, and
 # after it the main window takes input again.
@@ -44,7 +47,7 @@ compute
 volume=$(wait_box)
 xdotool windowclose "$volume"
 surface=$(wait_box "$volume")
-sleep 0.2
+wait_focus "$surface"
 xdotool key Return
 wait_gone "$surface"
 wait_windows 1

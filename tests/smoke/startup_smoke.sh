@@ -13,10 +13,23 @@ source "$(dirname "$0")/smoke_lib.sh"
 export FONTCONFIG_FILE=$(font_set dejavu) LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
 
+# Whether process $1 holds a connected Unix socket: its X connection, as the
+# program opens no other socket before it.
+x_connected() {
+  local inode
+  for inode in $(ls -l "/proc/$1/fd" 2>/dev/null | sed -n 's/.*socket:\[\([0-9]*\)\]$/\1/p'); do
+    awk -v inode="$inode" '$7 == inode && $6 == "03" { found = 1 } END { exit !found }' /proc/net/unix && return 0
+  done
+  return 1
+}
+ended() { ! kill -0 "$1" 2>/dev/null; }
+connected_or_ended() { x_connected "$1" || ended "$1"; }
+window_or_ended() { [ -n "$(DISPLAY=$2 xdotool search --onlyvisible --name '^koule$' 2>/dev/null)" ] || ended "$1"; }
+
 # lane N COUNT: COUNT starts, each on its own fresh server; one line per start:
 # "<server option> <exit code>" (143: ended by us after its window showed).
 lane() {
-  local dir=$work/lane-$1 option code xvfb app
+  local dir=$work/lane-$1 option code xvfb app display
   mkdir -p "$dir"
   for i in $(seq "$2"); do
     option=-noreset && [ $((i % 2)) -eq 0 ] && option=-terminate
@@ -30,18 +43,16 @@ lane() {
     fi
     xvfb=$!
     exec 3>&-
-    for _ in $(seq 200); do [ -s "$dir/display" ] && break; sleep 0.02; done
-    DISPLAY=":$(cat "$dir/display")" "$program" >"$dir/app.log" 2>&1 &
+    poll_until test -s "$dir/display" || fail "Xvfb did not start"
+    display=":$(cat "$dir/display")"
+    DISPLAY=$display "$program" >"$dir/app.log" 2>&1 &
     app=$!
-    # Nothing else connects until the program has had time to connect itself:
-    # the test's own clients must not be the server's first.
-    for _ in $(seq 20); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
-    if kill -0 "$app" 2>/dev/null; then
-      for _ in $(seq 100); do
-        [ -n "$(DISPLAY=":$(cat "$dir/display")" xdotool search --onlyvisible --name '^koule$' 2>/dev/null)" ] && break
-        kill -0 "$app" 2>/dev/null || break
-        sleep 0.05
-      done
+    # Nothing else connects until the program has connected itself: the
+    # test's own clients must not be the server's first (a -terminate server
+    # would end when the first leaves).
+    poll_until connected_or_ended "$app" || true
+    if ! ended "$app"; then
+      poll_until window_or_ended "$app" "$display" || true
       kill "$app" 2>/dev/null || true
     fi
     set +e

@@ -18,9 +18,11 @@ fonts=$(font_set dejavu)
 weston --backend=headless-backend.so --use-pixman --width=1024 --height=768 --socket=wl-koule --xwayland \
   --log="$work/weston.log" &
 pids+=($!)
-for _ in $(seq 200); do grep -q "xserver listening on display" "$work/weston.log" 2>/dev/null && break; sleep 0.05; done
+xwayland_listening() { grep -q "xserver listening on display" "$work/weston.log" 2>/dev/null; }
+poll_until xwayland_listening || fail "weston did not start with XWayland"
 x_display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log")
 [ -n "$x_display" ] || fail "weston did not start with XWayland"
+echo "${x_display#:}" >"$work/display"  # the diagnostics' X server
 
 start() {  # VARIABLES... : starts the program with them
   env -u QT_QPA_PLATFORM -u QT_ENABLE_HIGHDPI_SCALING LC_ALL=C.UTF-8 FONTCONFIG_FILE="$fonts" \
@@ -35,10 +37,19 @@ stop() {
   app_pid=""
 }
 x_windows() { DISPLAY=$x_display xdotool search --onlyvisible --pid "$app_pid" --name '^koule$' 2>/dev/null || true; }
+# Whether the program's window is up on Wayland: the compositor configured it
+# and the program answered (the client's protocol log, WAYLAND_DEBUG=client).
+on_wayland() { grep -q 'xdg_surface@[0-9]*\.ack_configure' "$work/app.log" || program_ended; }
+wait_wayland_window() {
+  poll_until on_wayland || true
+  program_ended && fail "$1: the program ended: $(grep -v '^\[' "$work/app.log")"
+  grep -q 'xdg_surface@[0-9]*\.ack_configure' "$work/app.log" || fail "$1: no window on Wayland"
+}
 
 # Both there: X it is, at the designed place and size as asked.
 start DISPLAY="$x_display"
-for _ in $(seq 200); do [ -n "$(x_windows)" ] && break; sleep 0.05; done
+x_window_shown() { [ -n "$(x_windows)" ]; }
+poll_until x_window_shown || true
 main=$(x_windows | head -1)
 [ -n "$main" ] || fail "no window on XWayland with both displays there"
 hints=$(DISPLAY=$x_display xprop -id "$main" WM_NORMAL_HINTS)
@@ -47,14 +58,14 @@ grep -q "size: 284 by 112" <<<"$hints" || fail "the window asks for another size
 stop
 
 # The user's choice wins: no X window.
-start DISPLAY="$x_display" QT_QPA_PLATFORM=wayland
-sleep 1.5
+start DISPLAY="$x_display" QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client
+wait_wayland_window "QT_QPA_PLATFORM=wayland"
 [ -z "$(x_windows)" ] || fail "QT_QPA_PLATFORM=wayland was overridden"
 stop
 
 # The compositor alone: Wayland, and the program runs.
-start DISPLAY=
-sleep 1.5
-grep -qi "could not\|failed" "$work/app.log" && fail "on Wayland: $(cat "$work/app.log")"
+start DISPLAY= WAYLAND_DEBUG=client
+wait_wayland_window "on Wayland"
+grep -v '^\[' "$work/app.log" | grep -qi "could not\|failed" && fail "on Wayland: $(grep -v '^\[' "$work/app.log")"
 stop
 echo "wayland smoke test passed"

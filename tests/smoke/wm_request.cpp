@@ -6,10 +6,14 @@
 //   wm_request WINDOW ping SECONDS        _NET_WM_PING, as a window manager: exit 0 once
 //                                         the window's program answers (it has handled
 //                                         every event sent before), 1 when it does not in time
+// and tells when a window manager has started:
+//   wm_request managed SECONDS   waits until the window manager manages a new
+//                                window (sets its WM_STATE); exit code 1 if not in time
 #include <poll.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include <cstdint>
@@ -38,6 +42,42 @@ void Send(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type, const std::
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
   xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                  reinterpret_cast<const char*>(&message));
+}
+
+// Maps a small window and waits until the window manager has taken it (ICCCM:
+// it sets WM_STATE on the windows it manages), at most until `end`. A window
+// manager that announces itself before it manages windows leaves a window
+// mapped meanwhile alone, so each try is a new window, given a second.
+bool Managed(xcb_connection_t* c, std::chrono::steady_clock::time_point end) {
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  const xcb_atom_t wmState = Atom(c, "WM_STATE");
+  while (std::chrono::steady_clock::now() < end) {
+    const xcb_window_t window = xcb_generate_id(c);
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 16, 16, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, XCB_CW_EVENT_MASK, &mask);
+    xcb_map_window(c, window);
+    xcb_flush(c);
+    const auto tryEnd = std::min(end, std::chrono::steady_clock::now() + std::chrono::seconds(1));
+    bool managed = false;
+    while (!managed && std::chrono::steady_clock::now() < tryEnd) {
+      pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(tryEnd - std::chrono::steady_clock::now());
+      poll(&fd, 1, static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 1)));
+      while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+        if ((event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY) {
+          const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+          managed = managed || (change->window == window && change->atom == wmState);
+        }
+        std::free(event);
+      }
+      if (xcb_connection_has_error(c) != 0) return false;
+    }
+    xcb_destroy_window(c, window);
+    xcb_flush(c);
+    if (managed) return true;
+  }
+  return false;
 }
 
 std::uint32_t Number(const char* text) { return static_cast<std::uint32_t>(std::strtol(text, nullptr, 0)); }
@@ -84,6 +124,11 @@ int main(int argc, char** argv) {
   if (argc < 3) return 2;
   xcb_connection_t* c = xcb_connect(nullptr, nullptr);
   if (xcb_connection_has_error(c) != 0) return 1;
+  if (std::string(argv[1]) == "managed") {
+    const bool managed = Managed(c, std::chrono::steady_clock::now() + std::chrono::seconds(std::atoi(argv[2])));
+    xcb_disconnect(c);
+    return managed ? 0 : 1;
+  }
   const xcb_window_t window = Number(argv[1]);
   const std::string what = argv[2];
   constexpr std::uint32_t kAdd = 1, kFromPager = 2;

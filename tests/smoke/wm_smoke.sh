@@ -19,7 +19,7 @@ source "$(dirname "$0")/smoke_lib.sh"
 export FONTCONFIG_FILE=$(font_set dejavu) LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb HOME=$work
 unset WAYLAND_DISPLAY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI
 
-start_xvfb -noreset
+start_xvfb
 
 # The client area's place and size, as the screen shows it: "X Y W H".
 client_geometry() {
@@ -27,8 +27,8 @@ client_geometry() {
                           /^  Width/ { w = $NF } /^  Height/ { h = $NF } END { print x, y, w, h }'
 }
 
-# Starts window manager $1 and waits until it manages windows (it announces
-# itself on the root window; a little more for its own start-up to settle).
+# Starts window manager $1 and waits until it manages windows: it announces
+# itself on the root window, and then takes a new window as its own.
 start_wm() {
   case $1 in
     openbox) openbox --sm-disable ;;
@@ -38,12 +38,9 @@ start_wm() {
   esac >"$work/wm-$1.log" 2>&1 &
   wm_pid=$!
   pids+=($wm_pid)
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-    sleep 0.05
-  done
-  xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" || fail "$1 did not start"
-  sleep 1
+  announced() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+  poll_until announced || fail "$1 did not start"
+  "$request" managed "$SMOKE_WAIT" || fail "$1 manages no new window"
 }
 stop_wm() {
   pkill -P "$wm_pid" 2>/dev/null || true  # the window manager under dbus-run-session
@@ -52,28 +49,18 @@ stop_wm() {
   xprop -root -remove _NET_SUPPORTING_WM_CHECK
 }
 
-# Whether window $1 stands at geometry $2 within five seconds: a window
+# Whether window $1 stands at geometry $2 within the deadline: a window
 # manager's change is undone by the program a moment later, later still on a
 # busy machine.
-settles_at() {
-  local i
-  for i in $(seq 50); do
-    [ "$(client_geometry "$1")" = "$2" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
+at_geometry() { [ "$(client_geometry "$1")" = "$2" ]; }
+settles_at() { poll_until at_geometry "$@"; }
 
-# Whether window $1 loses every minimised, maximised and full-screen state within five seconds.
-leaves_states() {
-  local i
-  for i in $(seq 50); do
-    xprop -id "$1" _NET_WM_STATE | grep -qE "HIDDEN|MAXIMIZED|FULLSCREEN" || return 0
-    sleep 0.1
-  done
-  return 1
-}
+# Whether window $1 loses every minimised, maximised and full-screen state within the deadline.
+without_states() { ! xprop -id "$1" _NET_WM_STATE | grep -qE "HIDDEN|MAXIMIZED|FULLSCREEN"; }
+leaves_states() { poll_until without_states "$1"; }
 
+# The window must stand (again) at its place: a moment first for the window
+# manager to act, then until it settles (either cannot fail a good program).
 expect_main_in_place() {  # ACTION
   sleep 0.5
   settles_at "$main" "188 129 284 112" || true
@@ -101,6 +88,8 @@ for wm in "${wms[@]}"; do
   xdotool mousemove 460 230 keydown alt mousedown 3 mousemove 520 300 mousemove 600 400 mouseup 3 keyup alt
   expect_main_in_place "Alt+right-drag"
   for key in alt+F10 alt+F11 alt+F7 alt+F8 super+Up; do
+    # Keys the window manager does not take (yet) go to the entry field, where
+    # arrows and Enter do nothing: a slow window manager weakens the step, never fails it.
     xdotool mousemove 228 163 click 1 key "$key" sleep 0.2 key Right Right Down Return
     expect_main_in_place "key $key"
   done
@@ -117,30 +106,39 @@ for wm in "${wms[@]}"; do
   xdotool mousemove 228 163 click 1 key ctrl+a type "abc"
   xdotool mousemove 328 193 click 1
   box=$(wait_box)
-  sleep 0.5
+  framed() { xprop -id "$box" _NET_FRAME_EXTENTS | grep -q "= "; }
+  poll_until framed || fail "$wm: the box got no frame"
   xprop -id "$box" WM_TRANSIENT_FOR | grep -q "$(printf '0x%x' "$main")" || fail "$wm: the box is not transient for the main window"
   xprop -id "$box" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG || fail "$wm: the box is not a dialog"
   xprop -id "$box" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR || fail "$wm: the box has a taskbar entry"
-  read -r bx by bw bh < <(client_geometry "$box")
-  read -r left right top bottom < <(xprop -id "$box" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-  cx=$(((bx - left) * 2 + left + bw + right)) cy=$(((by - top) * 2 + top + bh + bottom))  # twice the frame's centre
-  printf '  %-8s %-28s %s %s %s %s, frame %s %s %s %s\n' "$wm" "box" "$bx" "$by" "$bw" "$bh" "$left" "$right" "$top" "$bottom"
-  # Centred in the work area: the screen less the window manager's panels.
-  read -r ax ay aw ah _ < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')
-  wx=$((2 * ax + aw)) wy=$((2 * ay + ah))
-  [ $((cx - wx)) -ge -2 ] && [ $((cx - wx)) -le 2 ] && [ $((cy - wy)) -ge -2 ] && [ $((cy - wy)) -le 2 ] ||
+  # Centred in the work area (the screen less the window manager's panels),
+  # once the window manager has placed it.
+  centred() {
+    read -r bx by bw bh < <(client_geometry "$box")
+    read -r left right top bottom < <(xprop -id "$box" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    cx=$(((bx - left) * 2 + left + bw + right)) cy=$(((by - top) * 2 + top + bh + bottom))  # twice the frame's centre
+    read -r ax ay aw ah _ < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')
+    wx=$((2 * ax + aw)) wy=$((2 * ay + ah))
+    [ $((cx - wx)) -ge -2 ] && [ $((cx - wx)) -le 2 ] && [ $((cy - wy)) -ge -2 ] && [ $((cy - wy)) -le 2 ]
+  }
+  poll_until centred ||
     fail "$wm: the framed box's centre is $((cx / 2)),$((cy / 2)), not the work area's $((wx / 2)),$((wy / 2))"
+  printf '  %-8s %-28s %s %s %s %s, frame %s %s %s %s\n' "$wm" "box" "$bx" "$by" "$bw" "$bh" "$left" "$right" "$top" "$bottom"
   for copy in ctrl+c ctrl+Insert; do
     printf 'old' | xclip -selection clipboard
+    # xclip takes the clipboard from a process of its own, a moment later:
+    # it must own it before the key, or it takes it back from the copy.
+    holds_old() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = old ]; }
+    poll_until holds_old || fail "$wm: xclip did not take the clipboard"
     xdotool key --window "$box" "$copy" 2>/dev/null || xdotool key "$copy"
-    sleep 0.3
-    [ "$(xclip -o -selection clipboard)" = "$expected_copy" ] ||
-      fail "$wm: $copy copied: $(xclip -o -selection clipboard)"
+    copied() { [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$expected_copy" ]; }
+    poll_until copied || fail "$wm: $copy copied: $(xclip -o -selection clipboard)"
   done
   for attempt in minimize "state MAXIMIZED_VERT MAXIMIZED_HORZ" "state FULLSCREEN" "state HIDDEN"; do
     "$request" "$box" $attempt
-    sleep 0.5
-    visible | grep -qx "$box" || fail "$wm: the box is gone after $attempt"
+    sleep 0.5  # a moment for the window manager to act; what follows waits until the box is back
+    shown() { visible | grep -qx "$box"; }
+    poll_until shown || fail "$wm: the box is gone after $attempt"
     leaves_states "$box" || fail "$wm: the box stayed $attempt"
     settles_at "$box" "$bx $by $bw $bh" || fail "$wm: $attempt left the box at $(client_geometry "$box")"
     printf '  %-8s %-28s %s\n' "$wm" "box: $attempt" "$(client_geometry "$box")"

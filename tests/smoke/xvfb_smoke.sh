@@ -52,7 +52,7 @@ expect_start_failure 'cannot start the window system "garbage" named by QT_QPA_P
 expect_start_failure 'cannot start the window system "\x1B[2J" named by QT_QPA_PLATFORM' QT_QPA_PLATFORM=$'\e[2J'
 
 # ---- a private server on a free display number
-start_xvfb -noreset
+start_xvfb
 
 # Desktops announce their density in the X resources, as xrdb would.
 set_density() {
@@ -72,8 +72,7 @@ start_wm() {
   openbox --sm-disable --startup "touch $work/wm-ready" >"$work/wm.log" 2>&1 &
   wm_pid=$!
   pids+=($wm_pid)
-  for _ in $(seq 100); do [ -e "$work/wm-ready" ] && return 0; sleep 0.05; done
-  fail "openbox did not start"
+  poll_until test -e "$work/wm-ready" || fail "openbox did not start"
 }
 stop_wm() { kill "$wm_pid"; wait "$wm_pid" 2>/dev/null || true; wm_pid=""; }
 
@@ -90,9 +89,9 @@ start() {
   eval "$(xdotool getwindowgeometry --shell "$main")"
 }
 
-# Presses Enter on box $1 (it has the keyboard focus) and waits until it is gone.
+# Presses Enter on box $1 once it has the keyboard focus, and waits until it is gone.
 dismiss() {
-  sleep 0.2
+  wait_focus "$1"
   xdotool key Return
   wait_gone "$1"
 }
@@ -190,10 +189,10 @@ env "${clean_env[@]}" LC_ALL=C.UTF-8 FONTCONFIG_FILE="$(font_set dejavu)" "$work
 app_pid=$!
 pids+=($app_pid)
 titles() { for w in $(xdotool search --onlyvisible --pid "$app_pid" "" 2>/dev/null); do xprop -id "$w" _NET_WM_NAME; done | grep -v "not found" || true; }
-for _ in $(seq 100); do [ -n "$(titles)" ] && break; sleep 0.05; done
+titles_shown() { [ "$(titles | wc -l)" -eq "$1" ]; }
+poll_until titles_shown 1 || fail ".hidden: the window did not show"
 xdotool mousemove $((188 + 140)) $((129 + 64)) click 1  # "Vypočti" on the empty field: the error box
-for _ in $(seq 100); do [ "$(titles | wc -l)" -eq 2 ] && break; sleep 0.05; done
-[ "$(titles | wc -l)" -eq 2 ] || fail ".hidden: the error box did not show"
+poll_until titles_shown 2 || fail ".hidden: the error box did not show"
 [ "$(titles | sort -u)" = '_NET_WM_NAME(UTF8_STRING) = ' ] || fail "titles of .hidden: $(titles)"
 kill "$app_pid"
 wait "$app_pid" 2>/dev/null || true
@@ -234,8 +233,9 @@ for entry in "${matrix[@]}"; do
     # Alt+drag, the window manager's own move, leaves the window where it is.
     xdotool mousemove $((X + 4)) $((Y + 100 * HEIGHT / 112)) keydown alt mousedown 1 \
       mousemove $((X + 60)) $((Y + 160)) mousemove $((X + 90)) $((Y + 190)) mouseup 1 keyup alt
-    sleep 0.2
-    eval "$(xdotool getwindowgeometry --shell "$main")"
+    # Where it settles: the program puts back a change the window manager made.
+    settled() { eval "$(xdotool getwindowgeometry --shell "$main")"; [ "$X,$Y,$WIDTH,$HEIGHT" = "188,129,$width,$height" ]; }
+    poll_until settled || true
     expect_geometry "$width" "$height"
   fi
   end_program

@@ -129,10 +129,19 @@ bool IsStopIcon(RECT r) {
   return same * 100 >= w * h * 95;
 }
 
+// Whether the stop icon shows at `r` within 10 s: a box is drawn a moment
+// after it shows, later on a busy machine.
+bool ShowsStopIcon(RECT r) {
+  for (int i = 0; i < 100; ++i) {
+    if (IsStopIcon(r)) return true;
+    Sleep(100);
+  }
+  return false;
+}
+
 int Box() {
   const HWND box = WaitFor(L"#32770");
   if (box == nullptr) return 1;
-  Sleep(300);  // drawn
   std::printf("caption \"%s\"\n", Utf8(Text(box)).c_str());
   std::string icon = "none";
   for (HWND c : Children(box)) {
@@ -142,7 +151,7 @@ int Box() {
       if ((style & SS_TYPEMASK) == SS_ICON) {
         RECT r;
         GetWindowRect(c, &r);
-        icon = IsStopIcon(r) ? "stop" : "other";
+        icon = ShowsStopIcon(r) ? "stop" : "other";
       } else if (!Text(c).empty()) {
         std::printf("text \"%s\"\n", OneLine(Utf8(Text(c))).c_str());
       }

@@ -46,17 +46,30 @@ export FONTCONFIG_FILE
 # running on the display it found, and one started without any makes every
 # later window fail to be created.
 source "$here/../../tools/wine_prefix.sh" "$work/prefix"
-trap 'wine_prefix_end; cleanup' EXIT
+at_exit+=(wine_prefix_end)
 openbox --startup "touch $work/openbox-ready" >"$work/openbox.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do [ -e "$work/openbox-ready" ] && break; sleep 0.05; done
+poll_until test -e "$work/openbox-ready" || fail "openbox did not start"
 
 probe() { "$wine" "$probe" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
+# Keys, then a moment for the program: what it must not do (open a box) has had
+# its chance then. What it must do is waited for (expect_soon).
 key() { xdotool key --delay 80 "$@"; sleep 0.4; }
 expect() {  # expect WHAT GOT WANT
   [ "$2" = "$3" ] || fail "$1: got '$2', expected '$3'"
   echo "ok: $1: $2"
 }
+# expect_soon WHAT WANT COMMAND...: expect, on what COMMAND prints once the
+# program has caught up with the keys (within the deadline).
+expect_soon() {
+  local what=$1 want=$2 got=""
+  shift 2
+  prints_want() { got=$("$@"); [ "$got" = "$want" ]; }
+  poll_until prints_want "$@" || true
+  expect "$what" "$got" "$want"
+}
+# Waits until no box is open.
+expect_gone() { poll_until probe gone || fail "$1"; }
 set_dpi() {
   wine64 reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f </dev/null >/dev/null 2>&1
 }
@@ -68,8 +81,7 @@ start_program() {
 }
 # Waits for the program to end; its exit code must be 0.
 expect_end() {
-  for _ in $(seq 400); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.05; done
-  kill -0 "$app_pid" 2>/dev/null && fail "the program did not end"
+  poll_until program_ended || fail "the program did not end"
   local code=0
   wait "$app_pid" || code=$?
   expect "exit code" "$code" 0
@@ -133,20 +145,20 @@ done
 
 say "focus and keyboard"
 focus() { probe focus | cut -d' ' -f2-; }
-expect "first focus" "$(focus)" 'Edit "" selection 0 0'
+expect_soon "first focus" 'Edit "" selection 0 0' focus
 key Return Escape  # press nothing in the entry field
-probe gone || fail "a box is open"
-key Tab;       expect "Tab" "$(focus)" 'Button "Vypočti" selection 0 0'
-key Right;     expect "Right on a button" "$(focus)" 'Button "KONEC" selection 0 0'
-key Down;      expect "Down wraps" "$(focus)" 'Edit "" selection 0 0'
-key shift+Tab; expect "Shift+Tab wraps" "$(focus)" 'Button "KONEC" selection 0 0'
-key Left;      expect "Left on a button" "$(focus)" 'Button "Vypočti" selection 0 0'
-key Up;        expect "Up on a button" "$(focus)" 'Edit "" selection 0 0'
+expect_gone "a box is open"
+key Tab;       expect_soon "Tab" 'Button "Vypočti" selection 0 0' focus
+key Right;     expect_soon "Right on a button" 'Button "KONEC" selection 0 0' focus
+key Down;      expect_soon "Down wraps" 'Edit "" selection 0 0' focus
+key shift+Tab; expect_soon "Shift+Tab wraps" 'Button "KONEC" selection 0 0' focus
+key Left;      expect_soon "Left on a button" 'Button "Vypočti" selection 0 0' focus
+key Up;        expect_soon "Up on a button" 'Edit "" selection 0 0' focus
 
 say "a radius: both boxes"
 xdotool type --delay 80 "1,5"
 key Return  # nothing
-probe gone || fail "Enter in the entry field opened a box"
+expect_gone "Enter in the entry field opened a box"
 key Tab Return
 mapfile -t want < <(boxes_for , "1,5")
 probe box >"$work/box"
@@ -161,14 +173,14 @@ rule=---------------------------
 expect "Ctrl+C" "$(probe clipboard)" \
   "clipboard \"$rule\\r\\nkoule\\r\\n$rule\\r\\n${want[0]}\\r\\n$rule\\r\\nOK   \\r\\n$rule\\r\\n\""
 key Return
-expect "surface" "$(box_text)" "${want[1]}"
+expect_soon "surface" "${want[1]}" box_text
 key Escape
-probe gone || fail "the box stayed"
-expect "focus back on the button" "$(focus)" 'Button "Vypočti" selection 0 0'
+expect_gone "the box stayed"
+expect_soon "focus back on the button" 'Button "Vypočti" selection 0 0' focus
 
 say "an error: the stop icon"
 key shift+Tab
-expect "focus selects all" "$(focus)" 'Edit "1,5" selection 0 3'
+expect_soon "focus selects all" 'Edit "1,5" selection 0 3' focus
 xdotool type --delay 80 "abc"
 key Tab Return
 probe box >"$work/box"
@@ -178,7 +190,7 @@ expect "error text" "$(grep '^text' "$work/box")" "text \"$(boxes_for , abc)\""
 expect "stop icon, owned by the application window" "$(grep -E '^(icon|owner|form_enabled)' "$work/box" | tr '\n' ' ')" \
   'icon stop form_enabled 0 owner TApplication '
 key Return
-probe gone || fail "the error box stayed"
+expect_gone "the error box stayed"
 
 say "the separator changed in the regional settings"
 wine64 reg add 'HKCU\Control Panel\International' /v sDecimal /d . /f </dev/null >/dev/null 2>&1
@@ -187,14 +199,14 @@ key shift+Tab
 xdotool type --delay 80 "2.5"
 key Tab Return
 mapfile -t want < <(boxes_for . "2.5")
-expect "volume with '.'" "$(box_text)" "${want[0]}"
+expect_soon "volume with '.'" "${want[0]}" box_text
 key Return
-expect "surface with '.'" "$(box_text)" "${want[1]}"
+expect_soon "surface with '.'" "${want[1]}" box_text
 key Return
-probe gone || fail "the box stayed"
+expect_gone "the box stayed"
 
 say "KONEC"
-expect "focus back on the button" "$(focus)" 'Button "Vypočti" selection 0 0'
+expect_soon "focus back on the button" 'Button "Vypočti" selection 0 0' focus
 key Right Return
 expect_end
 
