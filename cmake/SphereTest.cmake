@@ -40,12 +40,12 @@ endif()
 # Qt Test. Each set is compiled once per build, in a target of its own whose
 # flags are the suites' (sphere_test_pch_core, sphere_test_pch_gui), and the
 # suites reuse it; a suite with other libraries parses its headers itself.
-# Native builds only: through a precompiled header the i686 cross compiler
-# (GCC 12) reports its known false positives inside std::string's inlined
-# copies (-Wstringop-overflow, -Warray-bounds) as if in the suite.
-option(SPHERE_TEST_PCH "Precompile the headers the test suites share (native builds)" ON)
+# With clang only: through a precompiled header GCC 12 reports its known false
+# positives inside std::string's inlined copies (-Wstringop-overflow,
+# -Warray-bounds) as if they were in the suite, which fails the build.
+option(SPHERE_TEST_PCH "Precompile the headers the test suites share (clang)" ON)
 function(sphere_test_pch target libs)
-  if(NOT SPHERE_TEST_PCH OR CMAKE_CROSSCOMPILING)
+  if(NOT SPHERE_TEST_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     return()
   endif()
   if("Qt6::Test" IN_LIST libs)
