@@ -351,8 +351,9 @@ class SoftExtended {
   constexpr std::int64_t RoundToInteger() const {
     if (IsZero()) return 0;
     const detail::RoundedBits r = detail::RoundToFormat({0, significand_}, LeastBitExponent(), false, detail::kIntegerFormat);
-    const auto magnitude = static_cast<std::int64_t>(r.significand << r.leastBit);
-    return IsNegative() ? -magnitude : magnitude;
+    // Negated as unsigned: -2^63 is in range, its magnitude is not.
+    const std::uint64_t magnitude = r.significand << r.leastBit;
+    return static_cast<std::int64_t>(IsNegative() ? 0 - magnitude : magnitude);
   }
 
  private:
