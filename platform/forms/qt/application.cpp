@@ -136,9 +136,10 @@ void ScaleBoxFonts(double factor) {
   }
 }
 
-// One memory pool for every thread: what a thread of ours frees (the fonts
-// measured for a stand-in) serves the window's own allocations afterwards,
-// instead of staying resident in a pool of that thread's.
+// One memory pool for every thread: the toolkit's own threads (the display
+// connection's reader, the session bus) would otherwise each get a pool that
+// reserves 64 MB of address space (which counts under ulimit -v) and keeps
+// what that thread freed resident.
 void ShareOneMemoryPool() {
 #ifdef __GLIBC__
   mallopt(M_ARENA_MAX, 1);
