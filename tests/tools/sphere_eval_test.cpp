@@ -299,12 +299,12 @@ TEST(SphereEval, InputAndOutputErrorsExitWithOne) {
   }
 }
 
-// Each answer is out before the next line is read: a co-process gets it at once.
-TEST(SphereEval, AnswersEachLineBeforeReadingTheNext) {
-  int toTool[2], fromTool[2];
+// Starts sphere-eval with ',' as its separator as a co-process: the test
+// writes to toTool[1] and reads from fromTool[0] (the other ends are closed).
+void StartCoProcess(int (&toTool)[2], int (&fromTool)[2], pid_t& pid) {
   ASSERT_EQ(::pipe(toTool), 0);
   ASSERT_EQ(::pipe(fromTool), 0);
-  const pid_t pid = ::fork();
+  pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     ::dup2(toTool[0], 0);
@@ -316,6 +316,13 @@ TEST(SphereEval, AnswersEachLineBeforeReadingTheNext) {
   }
   ::close(toTool[0]);
   ::close(fromTool[1]);
+}
+
+// Each answer is out before the next line is read: a co-process gets it at once.
+TEST(SphereEval, AnswersEachLineBeforeReadingTheNext) {
+  int toTool[2], fromTool[2];
+  pid_t pid = -1;
+  ASSERT_NO_FATAL_FAILURE(StartCoProcess(toTool, fromTool, pid));
   std::FILE* answers = ::fdopen(fromTool[0], "r");
   const auto readLine = [answers] {
     char buf[256];
@@ -337,19 +344,8 @@ TEST(SphereEval, AnswersEachLineBeforeReadingTheNext) {
 // the reader's blocks, and the line after it is its own.
 TEST(SphereEval, ALineInSmallWrites) {
   int toTool[2], fromTool[2];
-  ASSERT_EQ(::pipe(toTool), 0);
-  ASSERT_EQ(::pipe(fromTool), 0);
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::dup2(toTool[0], 0);
-    ::dup2(fromTool[1], 1);
-    for (int fd : {toTool[0], toTool[1], fromTool[0], fromTool[1]}) ::close(fd);
-    ::execl("/bin/sh", "sh", "-c", "exec " SPHERE_EVAL " --separator ,", static_cast<char*>(nullptr));
-    ::_exit(127);
-  }
-  ::close(toTool[0]);
-  ::close(fromTool[1]);
+  pid_t pid = -1;
+  ASSERT_NO_FATAL_FAILURE(StartCoProcess(toTool, fromTool, pid));
   std::string entry;
   for (int i = 0; entry.size() < 150'000; ++i) entry += std::to_string(i % 10) + (i % 997 == 0 ? "\\\t" : "");
   const std::string input = entry + "\n-1\n";

@@ -1,0 +1,15 @@
+# What the Linux cross toolchain files share: Debian's cross compiler for
+# SPHERE_CROSS_TRIPLET, its sysroot, and qemu (SPHERE_CROSS_QEMU) to run the
+# programs and tests. Set both, and CMAKE_SYSTEM_PROCESSOR, before including it.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_C_COMPILER ${SPHERE_CROSS_TRIPLET}-gcc)
+set(CMAKE_CXX_COMPILER ${SPHERE_CROSS_TRIPLET}-g++)
+set(CMAKE_FIND_ROOT_PATH /usr/${SPHERE_CROSS_TRIPLET})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${SPHERE_CROSS_QEMU} -L /usr/${SPHERE_CROSS_TRIPLET})
+# No toolkit for the target: the window is not cross-built.
+set(SPHERE_BUILD_GUI OFF CACHE BOOL "" FORCE)
+set(SPHERE_BUILD_BENCH OFF CACHE BOOL "" FORCE)
