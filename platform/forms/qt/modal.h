@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <optional>
+
 #include "platform/forms/qt/application.h"
 #include "platform/forms/qt/other_windows.h"
 
@@ -20,8 +22,13 @@ inline void ExecModal(QDialog& box, QWidget* mainWindow) {
   const QPointer<QWidget> previouslyActive = active != nullptr && active->isVisible() ? active : mainWindow;
   box.setWindowModality(Qt::ApplicationModal);
   {
-    const OtherWindowsDisabled disabled(box);
+    std::optional<OtherWindowsDisabled> disabled(std::in_place, box);
+    // Enabled again as the box is dismissed, before its loop handles anything
+    // more: a click on the window behind that follows at once is not lost.
+    const QMetaObject::Connection dismissed =
+        QObject::connect(&box, &QDialog::finished, &box, [&disabled] { disabled.reset(); });
     box.exec();
+    QObject::disconnect(dismissed);
   }
   if (previouslyActive) previouslyActive->activateWindow();
 }
