@@ -124,19 +124,25 @@ wait "$app_pid" 2>/dev/null || true
 app_pid=""
 if LC_ALL=C grep -q $'\e' "$work/app-platforms.log"; then fail "escape on the terminal: $(od -c "$work/app-platforms.log" | head -20)"; fi
 
+# The user's path in the window at $X,$Y: 2.5 into the field, "Vypočti", both
+# boxes dismissed, then KONEC with exit code 0.
+users_path() {
+  click_at 40 34                                    # into the entry field
+  xdotool type --delay 20 "2.5"
+  click_at 140 64                                   # "Vypočti"
+  volume_box=$(wait_box)
+  dismiss "$volume_box"
+  surface_box=$(wait_box "$volume_box")
+  dismiss "$surface_box"
+  wait_windows 1
+  end_program
+}
+
 # ---- 2. the user's path
 row="dejavu, 96 dpi"
 start dejavu
 expect_geometry 284 112
-click_at 40 34                                      # into the entry field
-xdotool type --delay 20 "2.5"
-click_at 140 64                                     # "Vypočti"
-volume_box=$(wait_box)
-dismiss "$volume_box"
-surface_box=$(wait_box "$volume_box")
-dismiss "$surface_box"
-wait_windows 1
-end_program
+users_path
 
 # ---- a locale whose decimal point is empty (made with localedef from C.UTF-8's
 # source): the program starts (no library meets the empty point: glibc's
@@ -151,23 +157,14 @@ env "${clean_env[@]}" LOCPATH="$work/locales" LC_ALL=en_XX.UTF-8 FONTCONFIG_FILE
   >"$work/app-empty-point.log" 2>&1 &
 app_pid=$!
 pids+=($app_pid)
-for _ in $(seq 200); do [ "$(visible | wc -l)" -eq 1 ] || ! kill -0 "$app_pid" 2>/dev/null && break; sleep 0.05; done
-kill -0 "$app_pid" 2>/dev/null || fail "$row: the program ended: $(cat "$work/app-empty-point.log")"
-wait_windows 1
+wait_windows 1  # fails at once, with the program's output, if it ended
 main=$(visible)
 eval "$(xdotool getwindowgeometry --shell "$main")"
 expect_geometry 284 112
-click_at 40 34
-xdotool type --delay 20 "2.5"
-click_at 140 64
-volume_box=$(wait_box)
-dismiss "$volume_box"
-surface_box=$(wait_box "$volume_box")
-dismiss "$surface_box"
-wait_windows 1
-end_program
+users_path
 grep -q "Assertion" "$work/app-empty-point.log" && fail "$row: $(cat "$work/app-empty-point.log")"
-[ "$(grep -c "decimal separator" "$work/app-empty-point.log")" -le 1 ] || fail "$row: standard error: $(cat "$work/app-empty-point.log")"
+# The fallback to '.' is said once.
+[ "$(grep -c "decimal separator" "$work/app-empty-point.log")" -eq 1 ] || fail "$row: standard error: $(cat "$work/app-empty-point.log")"
 echo "ok: $row"
 
 # ---- absurd densities (QT_FONT_DPI): the window shows at once, on the screen,
