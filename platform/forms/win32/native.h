@@ -59,7 +59,7 @@ LRESULT Guarded(Work&& work, LRESULT failed = 0) noexcept {
     RunShowingErrors([&] { result = work(); }, [](const runtime::Exception& e) {
       if (Application != nullptr) Application->ShowException(e);
     });
-  } catch (...) {
+  } catch (...) {  // not even the box could be shown: dropped, and the program goes on
   }
   return result;
 }
