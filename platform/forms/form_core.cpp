@@ -53,6 +53,10 @@ ControlKind KindOf(const detail::ControlSettings& control) {
   return ControlKind::Button;
 }
 
+const std::string& ShownText(const detail::ControlSettings& control) {
+  return KindOf(control) == ControlKind::Edit ? control.text : control.caption;
+}
+
 std::vector<std::size_t> TabOrder(const std::vector<detail::ControlSettings>& controls) {
   std::vector<std::size_t> order;
   for (std::size_t i = 0; i < controls.size(); ++i)

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/forms/back_end.h"
 #include "platform/forms/form_check.h"
 #include "platform/forms/keyboard_rules.h"
 #include "platform/forms/object.h"
@@ -59,6 +60,9 @@ void LoadForm(FormCore& form, std::string_view resource, std::string_view text);
 
 // A checked control's kind. Ex: "TEdit" -> ControlKind::Edit.
 ControlKind KindOf(const detail::ControlSettings& control);
+
+// The text a control shows: an entry field's Text, else its Caption.
+const std::string& ShownText(const detail::ControlSettings& control);
 
 // The controls that take the focus (all but labels), as indexes into
 // `controls`, by TabOrder, then creation order; the chain wraps around.

@@ -21,9 +21,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/forms/box_text.h"
 #include "platform/forms/embedded.h"
-#include "platform/forms/qt/modal.h"
 #include "platform/forms/qt/classic_style.h"
 #include "platform/forms/qt/desktop.h"
 #include "platform/forms/qt/message_box.h"

@@ -118,24 +118,21 @@ void FitFontToScreen(QFont& font, const FormSettings& s, const QWidget& form) {
 
 // The control a description's object makes, with its text.
 QWidget* MakeControl(TForm& form, const ControlSettings& c, TObject*& object) {
-  switch (KindOf(c)) {
-    case ControlKind::Label: {
-      auto* label = new TLabel(&form);
-      label->setText(QString::fromStdString(c.caption));
-      object = label;
-      return label;
-    }
-    case ControlKind::Edit: {
-      auto* edit = new TEdit(&form);
-      edit->SetWholeText(QString::fromStdString(c.text));
-      object = edit;
-      return edit;
-    }
-    case ControlKind::Button:
-      break;
+  const QString text = QString::fromStdString(ShownText(c));
+  if (KindOf(c) == ControlKind::Label) {
+    auto* label = new TLabel(&form);
+    label->setText(text);
+    object = label;
+    return label;
+  }
+  if (KindOf(c) == ControlKind::Edit) {
+    auto* edit = new TEdit(&form);
+    edit->SetWholeText(text);
+    object = edit;
+    return edit;
   }
   auto* button = new TButton(&form);
-  button->setText(QString::fromStdString(c.caption));
+  button->setText(text);
   object = button;
   return button;
 }
@@ -179,8 +176,8 @@ void Build(TForm& form, const std::string& name, const FormSettings& s, const st
   for (const auto& [widget, c] : created) {
     widget->setGeometry(Scaled(c.left, textHeight, s.textHeight), Scaled(c.top, textHeight, s.textHeight),
                         Scaled(c.width, textHeight, s.textHeight), Scaled(c.height, textHeight, s.textHeight));
-    if (c.className == "TLabel") widget->adjustSize();                         // sizes itself to its text
-    if (c.className == "TEdit") widget->resize(widget->width(), EntryFieldHeight(textHeight));  // follows its font
+    if (KindOf(c) == ControlKind::Label) widget->adjustSize();  // sizes itself to its text
+    if (KindOf(c) == ControlKind::Edit) widget->resize(widget->width(), EntryFieldHeight(textHeight));  // follows its font
   }
 
   const std::vector<std::size_t> tabbing = TabOrder(controls);

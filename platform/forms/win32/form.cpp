@@ -228,6 +228,25 @@ FormFont MakeFont(const detail::FormSettings& s, int dpi, const std::vector<std:
   return {font, textHeight};
 }
 
+// The native control each kind is made of.
+struct NativeControl {
+  const wchar_t* windowClass;
+  DWORD style;  // besides WS_CHILD | WS_VISIBLE
+  DWORD extendedStyle;
+  std::unique_ptr<TControl> (*make)();
+};
+const NativeControl& NativeControlOf(ControlKind kind) {
+  static const NativeControl label{L"STATIC", SS_LEFT | SS_NOPREFIX, 0, []() -> std::unique_ptr<TControl> {
+                                     return std::make_unique<TLabel>();
+                                   }};
+  static const NativeControl edit{L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE /* sunken */,
+                                  []() -> std::unique_ptr<TControl> { return std::make_unique<TEdit>(); }};
+  static const NativeControl button{L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0, []() -> std::unique_ptr<TControl> {
+                                      return std::make_unique<TButton>();
+                                    }};
+  return kind == ControlKind::Label ? label : kind == ControlKind::Edit ? edit : button;
+}
+
 DWORD FormStyle(const std::string& borderStyle) {
   if (borderStyle == "bsNone") return WS_POPUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
   const DWORD framed = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
@@ -239,6 +258,40 @@ DWORD FormStyle(const std::string& borderStyle) {
 }  // namespace
 
 struct FormBuilder {
+  // A control of `form`'s window (created), at its place for the form's text height.
+  static TForm::Native::Control CreateControl(TForm& form, const detail::ControlSettings& c, int textHeight,
+                                              int designedTextHeight) {
+    const TForm::Native& n = *form.native_;
+    TForm::Native::Control control;
+    control.kind = KindOf(c);
+    const NativeControl& type = NativeControlOf(control.kind);
+    control.object = type.make();
+    const std::wstring text = native::WideFromUtf8(ShownText(c));
+    const auto scaled = [&](int v) { return ScaledToText(v, textHeight, designedTextHeight); };
+    int width = scaled(c.width), height = scaled(c.height);
+    if (control.kind == ControlKind::Label) {  // sizes itself to its text
+      const SIZE extent = TextExtent(n.font, text);
+      width = extent.cx;
+      height = extent.cy;
+    }
+    if (control.kind == ControlKind::Edit) height = EntryFieldHeight(textHeight);  // follows its font
+    const auto id = static_cast<UINT_PTR>(n.controls.size() + 1);
+    const HWND handle = CreateWindowExW(type.extendedStyle, type.windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | type.style,
+                                        scaled(c.left), scaled(c.top), width, height, form.handle_,
+                                        reinterpret_cast<HMENU>(id), GetModuleHandleW(nullptr), nullptr);
+    if (handle == nullptr) throw FormError(c.name + ": cannot create the control");
+    SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(n.font), FALSE);
+    if (control.kind == ControlKind::Edit) {
+      SendMessageW(handle, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);  // no length limit (the default stops at 32767)
+      const auto previous =
+          reinterpret_cast<WNDPROC>(SetWindowLongPtrW(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EntryFieldProc)));
+      if (nativeEditProc == nullptr) nativeEditProc = previous;
+    }
+    control.object->SetHandle(handle);
+    control.onClick = Bind(form, c, *control.object);
+    return control;
+  }
+
   // Creates the form's window (hidden) and its controls from the checked description.
   static void Build(TForm& form, const detail::CheckedForm& checked) {
     const detail::FormSettings& s = checked.settings;
@@ -247,8 +300,7 @@ struct FormBuilder {
     native->backgroundColor = SystemColor(s.color);
     const int dpi = ScreenDpi();
     std::vector<std::wstring> texts;  // what the controls show
-    for (const detail::ControlSettings& c : checked.controls)
-      texts.push_back(native::WideFromUtf8(c.className == "TEdit" ? c.text : c.caption));
+    for (const detail::ControlSettings& c : checked.controls) texts.push_back(native::WideFromUtf8(ShownText(c)));
     const FormFont font = MakeFont(s, dpi, texts);
     native->font = font.font;
     const int textHeight = font.textHeight;
@@ -269,57 +321,8 @@ struct FormBuilder {
     if (window == nullptr) throw FormError(form.ClassName() + ": cannot create the window");
     form.handle_ = window;
 
-    for (const detail::ControlSettings& c : checked.controls) {
-      TForm::Native::Control control;
-      const wchar_t* windowClass;
-      DWORD controlStyle = WS_CHILD | WS_VISIBLE;
-      DWORD extended = 0;
-      std::wstring text;
-      control.kind = KindOf(c);
-      switch (control.kind) {
-        case ControlKind::Label:
-          control.object = std::make_unique<TLabel>();
-          windowClass = L"STATIC";
-          controlStyle |= SS_LEFT | SS_NOPREFIX;
-          text = native::WideFromUtf8(c.caption);
-          break;
-        case ControlKind::Edit:
-          control.object = std::make_unique<TEdit>();
-          windowClass = L"EDIT";
-          controlStyle |= WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
-          extended = WS_EX_CLIENTEDGE;  // the sunken edge
-          text = native::WideFromUtf8(c.text);
-          break;
-        case ControlKind::Button:
-        default:
-          control.object = std::make_unique<TButton>();
-          windowClass = L"BUTTON";
-          controlStyle |= WS_TABSTOP | BS_PUSHBUTTON;
-          text = native::WideFromUtf8(c.caption);
-          break;
-      }
-      int width = scaled(c.width), height = scaled(c.height);
-      if (control.kind == ControlKind::Label) {  // sizes itself to its text
-        const SIZE extent = TextExtent(n.font, text);
-        width = extent.cx;
-        height = extent.cy;
-      }
-      if (control.kind == ControlKind::Edit) height = EntryFieldHeight(textHeight);  // follows its font
-      const auto id = static_cast<UINT_PTR>(n.controls.size() + 1);
-      const HWND handle = CreateWindowExW(extended, windowClass, text.c_str(), controlStyle, scaled(c.left), scaled(c.top),
-                                          width, height, window, reinterpret_cast<HMENU>(id), GetModuleHandleW(nullptr), nullptr);
-      if (handle == nullptr) throw FormError(c.name + ": cannot create the control");
-      SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(n.font), FALSE);
-      if (control.kind == ControlKind::Edit) {
-        SendMessageW(handle, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);  // no length limit (the default stops at 32767)
-        const auto previous = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EntryFieldProc)));
-        if (nativeEditProc == nullptr) nativeEditProc = previous;
-      }
-      control.object->SetHandle(handle);
-      control.onClick = Bind(form, c, *control.object);
-      n.controls.push_back(std::move(control));
-    }
+    for (const detail::ControlSettings& c : checked.controls)
+      n.controls.push_back(CreateControl(form, c, textHeight, s.textHeight));
     for (const std::size_t i : TabOrder(checked.controls)) n.tabOrder.push_back(n.controls[i].object->Handle());
   }
 };
