@@ -56,6 +56,9 @@ class TApplication {
   // The user's settings changed: the decimal separator is read again.
   void ReadSettings();
 
+  // For the back end: its own side of the object, nullptr while it starts.
+  Toolkit* BackEnd() const { return toolkit_.get(); }
+
   const runtime::Cp1250String& Title() const { return title_; }
   char DecimalSeparator() const { return decimalSeparator_; }
   TForm* MainForm() const { return mainForm_; }

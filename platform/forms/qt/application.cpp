@@ -29,8 +29,6 @@
 
 namespace forms {
 
-ToolkitApplication* ToolkitApplication::instance_ = nullptr;
-
 namespace {
 QString ToQString(const runtime::Cp1250String& text) { return QString::fromStdString(runtime::Cp1250ToUtf8(text)); }
 
@@ -153,7 +151,6 @@ ToolkitApplication::ToolkitApplication(int& argc, char** argv)
   // libraries reading numbers with the C library (the font configuration)
   // must never meet an odd decimal point: an empty one aborts glibc's strtod.
   std::setlocale(LC_NUMERIC, "C");
-  instance_ = this;
   setQuitOnLastWindowClosed(false);  // only closing the main form ends the program
   setApplicationDisplayName(QString());
 #ifdef FORMS_DESKTOP_FILE_NAME
@@ -172,7 +169,7 @@ ToolkitApplication::ToolkitApplication(int& argc, char** argv)
   connect(outOfMemoryLater_, &QTimer::timeout, this, [this] { ShowOutOfMemory(); });
 }
 
-ToolkitApplication::~ToolkitApplication() { instance_ = nullptr; }
+ToolkitApplication::~ToolkitApplication() = default;
 
 void ToolkitApplication::MainFormAdopted(TForm& form) {
   // The main window stands in for the application on the taskbar: it carries

@@ -19,8 +19,10 @@ class ToolkitApplication : public QApplication, public Toolkit {
   ToolkitApplication(int& argc, char** argv);
   ~ToolkitApplication() override;
 
-  // The one there is, or nullptr.
-  static ToolkitApplication* Instance() { return instance_; }
+  // The application object's, or nullptr.
+  static ToolkitApplication* Instance() {
+    return Application != nullptr ? static_cast<ToolkitApplication*>(Application->BackEnd()) : nullptr;
+  }
 
   void MainFormAdopted(TForm& form) override;
   // A Linux program gets no show command from whoever starts it, so the main
@@ -51,7 +53,6 @@ class ToolkitApplication : public QApplication, public Toolkit {
  private:
   void ShowOutOfMemoryAfter(std::chrono::milliseconds delay) noexcept;
 
-  static ToolkitApplication* instance_;
   QIcon icon_;
   std::unique_ptr<QAbstractNativeEventFilter> destroyedOutside_;
   QTimer* outOfMemoryLater_ = nullptr;  // shows the box from the loop

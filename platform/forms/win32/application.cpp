@@ -35,7 +35,10 @@ class ApplicationWindow : public Toolkit {
   ApplicationWindow(const ApplicationWindow&) = delete;
   ApplicationWindow& operator=(const ApplicationWindow&) = delete;
 
-  static ApplicationWindow* instance;
+  // The application object's, or nullptr.
+  static ApplicationWindow* Instance() {
+    return Application != nullptr ? static_cast<ApplicationWindow*>(Application->BackEnd()) : nullptr;
+  }
   HWND Handle() const { return handle_; }
 
   void MainFormAdopted(TForm& /*form*/) override {}
@@ -59,11 +62,9 @@ class ApplicationWindow : public Toolkit {
   HWND handle_ = nullptr;
 };
 
-ApplicationWindow* ApplicationWindow::instance = nullptr;
-
 LRESULT CALLBACK ApplicationWindow::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  ApplicationWindow* self = instance;
-  if (self == nullptr || Application == nullptr || self->handle_ != window)
+  ApplicationWindow* self = Instance();
+  if (self == nullptr || self->handle_ != window)
     return DefWindowProcW(window, message, wParam, lParam);
   return native::Guarded([&] { return self->Message(window, message, wParam, lParam); });
 }
@@ -118,12 +119,10 @@ ApplicationWindow::ApplicationWindow() {
   type.hIconSm = smallIcon_;
   type.lpszClassName = kWindowClass;
   RegisterClassExW(&type);
-  instance = this;
   handle_ = CreateWindowExW(0, kWindowClass, title_.c_str(), WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
                             GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr,
                             GetModuleHandleW(nullptr), nullptr);
   if (handle_ == nullptr) {
-    instance = nullptr;
     throw runtime::Exception("cannot create the application window (error " + std::to_string(GetLastError()) + ")");
   }
   SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
@@ -132,7 +131,6 @@ ApplicationWindow::ApplicationWindow() {
 
 ApplicationWindow::~ApplicationWindow() {
   if (handle_ != nullptr) DestroyWindow(handle_);
-  instance = nullptr;
 }
 
 void ApplicationWindow::RunLoop(TForm* mainForm) {
@@ -169,7 +167,8 @@ void ApplicationWindow::ShowErrorBox(const runtime::Cp1250String& text) {
 std::unique_ptr<Toolkit> StartToolkit(int& /*argc*/, char** /*argv*/) { return std::make_unique<ApplicationWindow>(); }
 
 HWND native::ApplicationHandle() {
-  return Application != nullptr && ApplicationWindow::instance != nullptr ? ApplicationWindow::instance->Handle() : nullptr;
+  const ApplicationWindow* window = ApplicationWindow::Instance();
+  return window != nullptr ? window->Handle() : nullptr;
 }
 
 }  // namespace forms
