@@ -11,6 +11,12 @@ runtime::Cp1250String VisibleInBox(runtime::Cp1250String text) {
   return text;
 }
 
+runtime::Cp1250String ErrorBoxText(const runtime::Exception& e) {
+  // The error keeps its whole message; the box shows what fits on a screen.
+  // Elision keeps the last character, which decides the full stop.
+  return VisibleInBox(runtime::ErrorDisplayText(runtime::ElideForDisplay(e.Message())));
+}
+
 std::string BoxClipboardText(std::string_view caption, std::string_view text,
                              const std::vector<std::string_view>& buttons, std::string_view lineEnd) {
   const std::string rule = std::string(27, '-').append(lineEnd);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/runtime/cp1250_string.h"
+#include "platform/runtime/exceptions.h"
 
 namespace forms {
 
@@ -18,6 +19,11 @@ namespace forms {
 // characters without a Windows-1250 form already do. A Windows-1250 text in,
 // one of the same length out. Ex: "1\xAD" "2\0" -> "1?2?".
 runtime::Cp1250String VisibleInBox(runtime::Cp1250String text);
+
+// What the error display shows of `e`, on every back end: the message as
+// much as a box can take (ElideForDisplay), with its full stop
+// (ErrorDisplayText), every character visible. Ex: "a\tb" -> "a?b.".
+runtime::Cp1250String ErrorBoxText(const runtime::Exception& e);
 
 std::string BoxClipboardText(std::string_view caption, std::string_view text,
                              const std::vector<std::string_view>& buttons, std::string_view lineEnd = "\r\n");

@@ -6,17 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/forms/form_error.h"
+#include "platform/runtime/application_title.h"
 #include "platform/runtime/charset.h"
 
 namespace forms {
 
-// The program's file name: after the last '/' (or '\' on Windows).
+// The program's file name: after the last '/' or the system's own separator.
 std::string_view BaseName(std::string_view path) {
-#ifdef _WIN32
-  const auto slash = path.find_last_of("/\\");
-#else
-  const auto slash = path.rfind('/');
-#endif
+  constexpr char kSeparators[] = {'/', runtime::kPathSeparator};
+  const auto slash = path.find_last_of(std::string_view(kSeparators, sizeof kSeparators));
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
@@ -36,6 +35,8 @@ int StartProgram(const char* programPath, const std::function<int()>& entry) {
     if (const auto missing = WhyNoWindows()) return ReportStartupFailure(program, *missing);
     return RunWithApplication(programPath, entry);
   } catch (const StartupError& e) {
+    return ReportStartupFailure(program, e.Message());
+  } catch (const FormError& e) {  // UTF-8 too
     return ReportStartupFailure(program, e.Message());
   } catch (const runtime::Exception& e) {  // the program's own errors are Windows-1250
     return ReportStartupFailure(program, runtime::Cp1250ToUtf8(e.Message()));

@@ -1,10 +1,13 @@
 // The forms layer's toolkit-neutral rules, shared by the Qt and Win32 back ends.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/forms/box_text.h"
 #include "platform/forms/embedded.h"
+#include "platform/forms/form_core.h"
 #include "platform/forms/keyboard_rules.h"
 #include "platform/forms/layout.h"
 
@@ -56,6 +59,68 @@ TEST(BoxText, EveryCharacterIsVisible) {
                         Case{"\t\r\n\v\f", "?????"}, Case{"2\xA0" "5", "2\xA0" "5"},
                         Case{"\x8A\x9A\x80\x85\xFF ?", "\x8A\x9A\x80\x85\xFF ?"}, Case{"", ""}}) {
     EXPECT_EQ(VisibleInBox(c.text), c.want) << testing::PrintToString(c.text);
+  }
+}
+
+// What the error display shows, on every back end: the full stop by the
+// message's own last character, then every character visible.
+TEST(BoxText, TheErrorDisplaysText) {
+  struct Case { std::string message, want; };
+  for (const Case& c : {Case{"Floating point overflow", "Floating point overflow."}, Case{"done.", "done."},
+                        Case{"what!", "what!"}, Case{"a\tb", "a?b."}, Case{"line\n", "line?"},
+                        Case{std::string("'1\0'", 4) + " is not a valid floating point value",
+                             "'1?' is not a valid floating point value."},
+                        Case{"\x1B[2J", "?[2J."}, Case{"", ""}}) {
+    EXPECT_EQ(ErrorBoxText(runtime::Exception(c.message)), c.want) << testing::PrintToString(c.message);
+  }
+}
+
+// The order Tab follows: by TabOrder, those without one after in creation
+// order; labels never take the focus.
+TEST(FormBuilding, TabOrderByTabOrderThenCreation) {
+  const auto control = [](const char* className, int tabOrder) {
+    detail::ControlSettings c;
+    c.className = className;
+    c.tabOrder = tabOrder;
+    return c;
+  };
+  struct Case { std::vector<detail::ControlSettings> controls; std::vector<std::size_t> want; };
+  for (const Case& c : {Case{{control("TLabel", -1), control("TEdit", 0), control("TButton", 1), control("TButton", 2)},
+                             {1, 2, 3}},
+                        Case{{control("TButton", 1), control("TEdit", 0)}, {1, 0}},
+                        Case{{control("TButton", -1), control("TEdit", 5), control("TButton", -1), control("TEdit", 2)},
+                             {3, 1, 0, 2}},
+                        Case{{control("TLabel", -1)}, {}}, Case{{}, {}}}) {
+    EXPECT_EQ(TabOrder(c.controls), c.want) << c.controls.size() << " controls";
+  }
+}
+
+// Font.Height follows the density from PixelsPerInch; without one the form
+// has the 8-point font (-11 at 96 dpi) on every back end.
+TEST(FormBuilding, FontHeightWithAndWithoutFontHeight) {
+  struct Case { int fontHeight, pixelsPerInch, dpi, want; };
+  for (const Case& c : {Case{-11, 96, 96, -11}, Case{-11, 96, 144, -17}, Case{-16, 120, 96, -13}, Case{14, 96, 120, 18},
+                        Case{0, 96, 96, -11}, Case{0, 96, 144, -17}, Case{0, 120, 120, -14}}) {
+    detail::FormSettings s;
+    s.fontHeight = c.fontHeight;
+    s.pixelsPerInch = c.pixelsPerInch;
+    EXPECT_EQ(FontHeightFor(s, c.dpi), c.want) << c.fontHeight << " at " << c.pixelsPerInch << " shown at " << c.dpi;
+  }
+}
+
+TEST(FormBuilding, FontStyleAndControlKinds) {
+  detail::FormSettings s;
+  s.fontStyle = {"fsItalic", "fsStrikeOut"};
+  const FontStyle style = StyleOf(s);
+  EXPECT_FALSE(style.bold);
+  EXPECT_TRUE(style.italic);
+  EXPECT_FALSE(style.underline);
+  EXPECT_TRUE(style.strikeOut);
+  struct Case { const char* className; ControlKind want; };
+  for (const Case& c : {Case{"TLabel", ControlKind::Label}, Case{"TEdit", ControlKind::Edit}, Case{"TButton", ControlKind::Button}}) {
+    detail::ControlSettings control;
+    control.className = c.className;
+    EXPECT_EQ(KindOf(control), c.want) << c.className;
   }
 }
 

@@ -264,13 +264,13 @@ TEST_F(MainWindow, ControlCharactersAreVisibleInTheErrorBox) {
 TEST_F(MainWindow, SettingsChangeRereadsTheDecimalSeparator) {
   ASSERT_EQ(Application->DecimalSeparator(), '.');
   ::setenv("LC_ALL", "cs_CZ.UTF-8", 1);
-  QCoreApplication::postEvent(Application, new QEvent(QEvent::LocaleChange));
+  QCoreApplication::postEvent(qApp, new QEvent(QEvent::LocaleChange));
   QCoreApplication::processEvents();
   EXPECT_EQ(Application->DecimalSeparator(), ',');
   EXPECT_EQ(Compute("0,5"), QStringList({"message: Objem koule je 0,523333333333333 metru krychlových.",
                                          "message:  Povrch koule je 3,14 metru čteverčních."}));
   ::setenv("LC_ALL", "C.UTF-8", 1);
-  QCoreApplication::postEvent(Application, new QEvent(QEvent::LocaleChange));
+  QCoreApplication::postEvent(qApp, new QEvent(QEvent::LocaleChange));
   QCoreApplication::processEvents();
   EXPECT_EQ(Application->DecimalSeparator(), '.');
 }

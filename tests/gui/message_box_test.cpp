@@ -112,7 +112,7 @@ TEST(Box, BothKindsLaidOutAlike) {
   for (const Row& r : rows) {
     const Seen& s = r.seen;
     EXPECT_EQ(s.name, r.name) << r.what;
-    EXPECT_EQ(s.title, forms::Application->Title()) << r.what;
+    EXPECT_EQ(s.title, QString::fromStdString(runtime::Cp1250ToUtf8(forms::Application->Title()))) << r.what;
     EXPECT_EQ(s.iconName, r.iconName) << r.what;
     EXPECT_EQ(s.buttons, QStringList{"OK"}) << r.what;
     EXPECT_FALSE(s.okHasIcon) << r.what;

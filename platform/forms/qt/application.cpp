@@ -21,20 +21,13 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/forms/box_text.h"
 #include "platform/forms/embedded.h"
-#include "platform/forms/qt/modal.h"
 #include "platform/forms/qt/classic_style.h"
 #include "platform/forms/qt/desktop.h"
 #include "platform/forms/qt/message_box.h"
-#include "platform/runtime/application_title.h"
 #include "platform/runtime/charset.h"
-#include "platform/runtime/decimal_separator.h"
-#include "platform/runtime/fpu_environment.h"
 
 namespace forms {
-
-TApplication* Application = nullptr;
 
 namespace {
 QString ToQString(const runtime::Cp1250String& text) { return QString::fromStdString(runtime::Cp1250ToUtf8(text)); }
@@ -117,13 +110,6 @@ class WindowsDestroyedOutside : public QAbstractNativeEventFilter {
 // How long a box that did not fit waits before it is tried again.
 constexpr std::chrono::milliseconds kOutOfMemoryRetry{250};
 
-// Sets the floating-point environment before the toolkit starts: every later
-// result depends on it. Passes the argument count through.
-int& PrepareFloatingPoint(int& argc) {
-  runtime::SetFloatingPointEnvironment();
-  return argc;
-}
-
 // The user's own scale factor, which the toolkit no longer applies, on the
 // fonts the forms do not set themselves (the boxes').
 void ScaleBoxFonts(double factor) {
@@ -154,17 +140,17 @@ int& PrepareToolkit(int& argc) {
 }
 }  // namespace
 
-TApplication::TApplication(int& argc, char** argv)
-    : QApplication(PrepareToolkit(PrepareFloatingPoint(argc)), argv),
-      title_(ToQString(runtime::ApplicationTitle())),
-      icon_(LoadIcon("MAINICON")),
-      decimalSeparator_(runtime::UserDecimalSeparator()) {
+std::unique_ptr<Toolkit> StartToolkit(int& argc, char** argv) { return std::make_unique<ToolkitApplication>(argc, argv); }
+
+QString TitleText() { return Application != nullptr ? ToQString(Application->Title()) : QString(); }
+
+ToolkitApplication::ToolkitApplication(int& argc, char** argv)
+    : QApplication(PrepareToolkit(argc), argv), icon_(LoadIcon("MAINICON")) {
   // The toolkit has given the C library the user's locale. Its numbers stay
-  // C's: the program reads the user's decimal separator itself (above), and
-  // the libraries reading numbers with the C library (the font configuration)
+  // C's: the program reads the user's decimal separator itself, and the
+  // libraries reading numbers with the C library (the font configuration)
   // must never meet an odd decimal point: an empty one aborts glibc's strtod.
   std::setlocale(LC_NUMERIC, "C");
-  Application = this;
   setQuitOnLastWindowClosed(false);  // only closing the main form ends the program
   setApplicationDisplayName(QString());
 #ifdef FORMS_DESKTOP_FILE_NAME
@@ -183,32 +169,17 @@ TApplication::TApplication(int& argc, char** argv)
   connect(outOfMemoryLater_, &QTimer::timeout, this, [this] { ShowOutOfMemory(); });
 }
 
-TApplication::~TApplication() {
-  DestroyForms();
-  Application = nullptr;
+ToolkitApplication::~ToolkitApplication() = default;
+
+void ToolkitApplication::MainFormAdopted(TForm& form) {
+  // The main window stands in for the application on the taskbar: it carries
+  // the application's title and icon (its own caption is never seen).
+  form.setWindowTitle(TitleText());
+  form.setWindowIcon(icon_);
 }
 
-void TApplication::DestroyForms() {
-  for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) delete *it;
-  forms_.clear();
-  mainForm_ = nullptr;
-}
-
-void TApplication::Adopt(TForm* form) {
-  forms_.push_back(form);
-  if (mainForm_ == nullptr) {
-    mainForm_ = form;
-    // The main window stands in for the application on the taskbar: it carries
-    // the application's title and icon (its own caption is never seen).
-    form->setWindowTitle(title_);
-    form->setWindowIcon(icon_);
-  }
-}
-
-int TApplication::Run() {
-  // A Linux program gets no show command from whoever starts it, so the main
-  // window is always shown normally, at its designed place.
-  if (mainForm_ != nullptr) mainForm_->show();
+void ToolkitApplication::RunLoop(TForm* mainForm) {
+  if (mainForm != nullptr) mainForm->show();
   // An allocation that fails inside the window system's own handlers, outside
   // any event notify() covers, ends that work only: the loop goes on, and the
   // box says what happened.
@@ -217,33 +188,24 @@ int TApplication::Run() {
       exec();
       break;
     } catch (const std::bad_alloc&) {
-      if (terminated_) break;
+      if (Application->Terminated()) break;
       ShowOutOfMemoryLater();
     }
   }
-  for (TForm* form : forms_) form->hide();
-  DestroyForms();
-  return 0;
 }
 
-void TApplication::Terminate() {
-  terminated_ = true;
-  QCoreApplication::exit(0);
-}
+void ToolkitApplication::Quit() { QCoreApplication::exit(0); }
 
-void TApplication::ShowException(const runtime::Exception& e) {
+void ToolkitApplication::ShowErrorBox(const runtime::Cp1250String& text) {
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-  // The error keeps its whole message; the box shows what fits on a screen.
-  // (Elision keeps the last character, which decides the full stop.)
-  // (The full stop is decided on the message's own last character.)
-  ShowBox(ToQString(VisibleInBox(runtime::ErrorDisplayText(runtime::ElideForDisplay(e.Message())))), BoxIcon::Stop);
+  ShowBox(ToQString(text), BoxIcon::Stop);
 }
 
-void TApplication::ShowOutOfMemory() {
-  if (terminated_ || showingOutOfMemory_) return;  // the box already says it
+void ToolkitApplication::ShowOutOfMemory() {
+  if (Application == nullptr || Application->Terminated() || showingOutOfMemory_) return;  // the box already says it
   showingOutOfMemory_ = true;
   try {
-    ShowException(runtime::Exception("Out of memory"));
+    Application->ShowException(runtime::Exception("Out of memory"));
   } catch (const std::bad_alloc&) {
     showingOutOfMemory_ = false;
     ShowOutOfMemoryAfter(kOutOfMemoryRetry);
@@ -255,10 +217,10 @@ void TApplication::ShowOutOfMemory() {
   showingOutOfMemory_ = false;
 }
 
-void TApplication::ShowOutOfMemoryLater() noexcept { ShowOutOfMemoryAfter(std::chrono::milliseconds(0)); }
+void ToolkitApplication::ShowOutOfMemoryLater() noexcept { ShowOutOfMemoryAfter(std::chrono::milliseconds(0)); }
 
-void TApplication::ShowOutOfMemoryAfter(std::chrono::milliseconds delay) noexcept {
-  if (terminated_ || outOfMemoryLater_->isActive()) return;
+void ToolkitApplication::ShowOutOfMemoryAfter(std::chrono::milliseconds delay) noexcept {
+  if (Application == nullptr || Application->Terminated() || outOfMemoryLater_->isActive()) return;
   try {
     outOfMemoryLater_->start(delay);
   } catch (const std::bad_alloc&) {
@@ -267,7 +229,7 @@ void TApplication::ShowOutOfMemoryAfter(std::chrono::milliseconds delay) noexcep
   }
 }
 
-bool TApplication::notify(QObject* receiver, QEvent* e) {
+bool ToolkitApplication::notify(QObject* receiver, QEvent* e) {
   try {
     return QApplication::notify(receiver, e);
   } catch (const std::bad_alloc&) {
@@ -276,8 +238,8 @@ bool TApplication::notify(QObject* receiver, QEvent* e) {
   return false;
 }
 
-bool TApplication::event(QEvent* e) {
-  if (e->type() == QEvent::LocaleChange) decimalSeparator_ = runtime::UserDecimalSeparator();
+bool ToolkitApplication::event(QEvent* e) {
+  if (e->type() == QEvent::LocaleChange && Application != nullptr) Application->ReadSettings();
   return QApplication::event(e);
 }
 

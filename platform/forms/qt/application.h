@@ -1,61 +1,38 @@
 #pragma once
-// The application object: start-up, the forms it owns, the message loop, the
-// error display and the end.
+// The Qt side of the application object: the toolkit's application, its
+// icon, the loop, the error box, and the out-of-memory box from the loop.
 #include <QApplication>
 #include <QAbstractNativeEventFilter>
 #include <QIcon>
-#include <QString>
 #include <QTimer>
 
 #include <chrono>
-#include <exception>
 #include <memory>
-#include <new>
-#include <utility>
-#include <vector>
 
-#include "platform/forms/qt/form.h"
-#include "platform/forms/form_creation.h"
-#include "platform/runtime/exceptions.h"
+#include "platform/forms/application.h"
 
 namespace forms {
 
-class TApplication : public QApplication {
+class ToolkitApplication : public QApplication, public Toolkit {
  public:
-  // Reads the title from the program file's name, the icon "MAINICON" and the
-  // user's decimal separator. `argc` must outlive the object.
-  TApplication(int& argc, char** argv);
-  ~TApplication() override;
+  // Reads the icon "MAINICON". `argc` must outlive the object.
+  ToolkitApplication(int& argc, char** argv);
+  ~ToolkitApplication() override;
 
-  void Initialize() {}
-
-  // Creates a form of class T into `reference`: the variable is set before the
-  // constructor runs (so the form's own code may already use it) and cleared
-  // again if construction or loading its description fails. The first form
-  // created becomes the main window.
-  template <class T>
-  void CreateForm(T*& reference) {
-    CreateFormInto(reference, [this](TForm* form) { Adopt(form); });
+  // The application object's, or nullptr.
+  static ToolkitApplication* Instance() {
+    return Application != nullptr ? static_cast<ToolkitApplication*>(Application->BackEnd()) : nullptr;
   }
 
-  // Shows the main window and dispatches events until Terminate(); then hides
-  // the windows and destroys the forms. Returns the exit code, 0.
-  int Run();
-  // Ends the message loop once control gets back to it.
-  void Terminate();
-  // Whether Terminate() has been called: no box is shown any more.
-  bool Terminated() const { return terminated_; }
+  void MainFormAdopted(TForm& form) override;
+  // A Linux program gets no show command from whoever starts it, so the main
+  // window is always shown normally, at its designed place.
+  void RunLoop(TForm* mainForm) override;
+  void Quit() override;
+  void LoopEnded() override {}
+  // Shown over the main window; the window that was active before is active again afterwards.
+  void ShowErrorBox(const runtime::Cp1250String& text) override;
 
-  // Runs one event handler; an error that leaves it is shown by the error display.
-  template <class Handler>
-  void Dispatch(Handler&& handler) {
-    RunShowingErrors(std::forward<Handler>(handler), [this](const runtime::Exception& e) { ShowException(e); });
-  }
-
-  // The default error display: mouse capture released, the message with its
-  // full stop, the stop icon and one OK, under the title; the window that was
-  // active before is active again afterwards.
-  void ShowException(const runtime::Exception& e);
   // An allocation failure the program survives, shown as "Out of memory."
   // at once; should not even the box fit now, it is shown as soon as the
   // loop runs again (the failed work's memory is free by then).
@@ -64,10 +41,7 @@ class TApplication : public QApplication {
   // toolkit answering another program), and where not even that can wait.
   void ShowOutOfMemoryLater() noexcept;
 
-  const QString& Title() const { return title_; }
   const QIcon& Icon() const { return icon_; }
-  char DecimalSeparator() const { return decimalSeparator_; }
-  TForm* MainForm() const { return mainForm_; }
 
  protected:
   // The system announcing changed regional settings: read the separator again.
@@ -77,23 +51,15 @@ class TApplication : public QApplication {
   bool notify(QObject* receiver, QEvent* e) override;
 
  private:
-  void Adopt(TForm* form);
   void ShowOutOfMemoryAfter(std::chrono::milliseconds delay) noexcept;
-  // Destroys the forms, last created first.
-  void DestroyForms();
 
-  QString title_;
   QIcon icon_;
-  char decimalSeparator_;
-  TForm* mainForm_ = nullptr;
-  std::vector<TForm*> forms_;
-  bool terminated_ = false;
   std::unique_ptr<QAbstractNativeEventFilter> destroyedOutside_;
   QTimer* outOfMemoryLater_ = nullptr;  // shows the box from the loop
   bool showingOutOfMemory_ = false;      // one such box at a time
 };
 
-// The one application object, created first thing in main().
-extern TApplication* Application;
+// The application's title as the toolkit shows it.
+QString TitleText();
 
 }  // namespace forms

@@ -72,7 +72,7 @@ class LongTextForOthers : public QMimeData {
     try {
       return Utf8(data.toString());
     } catch (const std::bad_alloc&) {
-      if (Application != nullptr) Application->ShowOutOfMemoryLater();
+      if (ToolkitApplication* application = ToolkitApplication::Instance()) application->ShowOutOfMemoryLater();
       return QByteArray();
     }
   }

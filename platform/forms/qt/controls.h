@@ -5,15 +5,13 @@
 #include <QPushButton>
 #include <QRect>
 
+#include "platform/forms/object.h"
 #include "platform/runtime/cp1250_string.h"
 
 namespace forms {
 
-// Every object that can send an event.
-using TObject = QObject;
-
 // A static text that sizes itself to its caption.
-class TLabel : public QLabel {
+class TLabel : public QLabel, public TObject {
  public:
   explicit TLabel(QWidget* parent);
 };
@@ -28,7 +26,7 @@ class TLabel : public QLabel {
 // window moves as the cursor nears its edges; Home and End go to the ends of
 // the whole text; Select All, copy, cut, delete and typing over it act on the
 // whole text. A selection made by hand stays within the window.
-class TEdit : public QLineEdit {
+class TEdit : public QLineEdit, public TObject {
  public:
   static constexpr qsizetype kShownWindow = 512;
   static constexpr qsizetype kMargin = 64;
@@ -78,7 +76,7 @@ class TEdit : public QLineEdit {
 };
 
 // A push button; Enter or Space presses it while it has the focus.
-class TButton : public QPushButton {
+class TButton : public QPushButton, public TObject {
  public:
   explicit TButton(QWidget* parent);
 };

@@ -6,10 +6,6 @@
 #include <QShowEvent>
 #include <QTimer>
 
-#include <cctype>
-
-#include "platform/forms/embedded.h"
-#include "platform/forms/qt/application.h"
 #include "platform/forms/qt/form_loader.h"
 #include "platform/forms/qt/window_hints.h"
 
@@ -33,21 +29,7 @@ TForm::TForm() : QWidget(nullptr, Qt::Window) {
   (void)installed;
 }
 
-void TForm::LoadDescription() {
-  std::string resource = ClassName();
-  for (char& c : resource) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  const auto text = FindEmbedded(resource);
-  if (!text) throw FormError(resource + ": no form description resource");
-  LoadForm(*this, resource, *text);
-}
-
-void TForm::Close() {
-  if (Application != nullptr && Application->MainForm() == this) {
-    Application->Terminate();
-  } else {
-    hide();
-  }
-}
+void TForm::Build(const detail::CheckedForm& checked) { BuildForm(*this, checked); }
 
 void TForm::closeEvent(QCloseEvent* event) {
   event->ignore();

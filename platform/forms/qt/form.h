@@ -5,25 +5,17 @@
 #include <optional>
 #include <string>
 
-#include "platform/forms/published.h"
+#include "platform/forms/form_core.h"
 #include "platform/forms/qt/controls.h"
 
 namespace forms {
 
-class TForm : public QWidget {
+class TForm : public QWidget, public FormCore {
  public:
   TForm();
 
-  // The class name, whose upper-case form names the description resource.
-  virtual std::string ClassName() const = 0;
-  virtual const PublishedTable& Published() const = 0;
-
-  // Loads the embedded description "<CLASSNAME>" into this form.
-  void LoadDescription();
-
-  // Closes the form: the main form ends the application (and stays visible
-  // until the loop has ended); any other form is hidden.
-  void Close();
+  void Build(const detail::CheckedForm& checked) override;
+  void HideWindow() override { hide(); }
 
  protected:
   // The window manager's close command goes through Close().

@@ -11,7 +11,6 @@
 
 #include "platform/forms/form_check.h"
 #include "platform/forms/layout.h"
-#include "platform/forms/qt/application.h"
 #include "platform/forms/qt/controls.h"
 #include "platform/forms/qt/desktop.h"
 #include "platform/forms/qt/font_choice.h"
@@ -45,22 +44,19 @@ std::vector<DesignedText> DesignedTexts(const std::vector<ControlSettings>& cont
 }
 
 // Where the designed face is missing, the installed face with its metrics
-// stands in (none where no font is named: the toolkit's own).
+// stands in (none where no font is named: the toolkit's own face, at the
+// designed size).
 QFont MakeFont(const FormSettings& s, const std::vector<ControlSettings>& controls, int dpi) {
   QFont font;
   if (!s.fontName.empty())
-    font = StandInFont(QString::fromStdString(s.fontName), std::max(1, std::abs(s.fontHeight)), s.textHeight,
+    font = StandInFont(QString::fromStdString(s.fontName), std::max(1, std::abs(DesignedFontHeight(s))), s.textHeight,
                        DesignedTexts(controls));
-  if (s.fontHeight != 0) {
-    font.setPixelSize(std::abs(FontHeightAt(s.fontHeight, dpi, s.pixelsPerInch)));
-  }
-  const auto has = [&](const char* style) {
-    return std::find(s.fontStyle.begin(), s.fontStyle.end(), style) != s.fontStyle.end();
-  };
-  font.setBold(has("fsBold"));
-  font.setItalic(has("fsItalic"));
-  font.setUnderline(has("fsUnderline"));
-  font.setStrikeOut(has("fsStrikeOut"));
+  font.setPixelSize(std::abs(FontHeightFor(s, dpi)));
+  const FontStyle style = StyleOf(s);
+  font.setBold(style.bold);
+  font.setItalic(style.italic);
+  font.setUnderline(style.underline);
+  font.setStrikeOut(style.strikeOut);
   return font;
 }
 
@@ -93,7 +89,7 @@ int Scaled(int v, int textHeight, int designedTextHeight) { return ScaledToText(
 // designed (a form designed larger than the screen is left so). The sizes are
 // found by halving, a few fonts measured whatever the density.
 void FitFontToScreen(QFont& font, const FormSettings& s, const QWidget& form) {
-  if (s.fontHeight == 0 || s.clientWidth <= 0 || s.clientHeight <= 0) return;
+  if (s.clientWidth <= 0 || s.clientHeight <= 0) return;
   // The window's size with the font at `pixelSize`; none where the font has
   // no usable height (a toolkit's metrics overflow at absurd sizes).
   const auto windowAt = [&](int pixelSize) -> std::optional<QSize> {
@@ -115,13 +111,33 @@ void FitFontToScreen(QFont& font, const FormSettings& s, const QWidget& form) {
       const std::optional<QSize> size = windowAt(pixelSize);
       return size && s.left + size->width() <= area.right() + 1 && s.top + size->height() <= area.bottom() + 1;
     };
-    chosen = LargestFitting(std::min(std::abs(s.fontHeight), largest), largest, onScreen);
+    chosen = LargestFitting(std::min(std::abs(DesignedFontHeight(s)), largest), largest, onScreen);
   }
   font.setPixelSize(chosen);
 }
 
+// The control a description's object makes, with its text.
+QWidget* MakeControl(TForm& form, const ControlSettings& c, TObject*& object) {
+  const QString text = QString::fromStdString(ShownText(c));
+  if (KindOf(c) == ControlKind::Label) {
+    auto* label = new TLabel(&form);
+    label->setText(text);
+    object = label;
+    return label;
+  }
+  if (KindOf(c) == ControlKind::Edit) {
+    auto* edit = new TEdit(&form);
+    edit->SetWholeText(text);
+    object = edit;
+    return edit;
+  }
+  auto* button = new TButton(&form);
+  button->setText(text);
+  object = button;
+  return button;
+}
+
 void Build(TForm& form, const std::string& name, const FormSettings& s, const std::vector<ControlSettings>& controls) {
-  const PublishedTable& published = form.Published();
   form.setObjectName(QString::fromStdString(name));
   Qt::WindowFlags flags = Qt::Window;
   if (s.borderStyle == "bsNone") flags |= Qt::FramelessWindowHint;
@@ -138,33 +154,14 @@ void Build(TForm& form, const std::string& name, const FormSettings& s, const st
   auto* keyboard = new KeyboardPolicy(&form);
   std::vector<std::pair<QWidget*, ControlSettings>> created;
   for (const ControlSettings& c : controls) {
-    QWidget* widget;
-    if (c.className == "TLabel") {
-      auto* label = new TLabel(&form);
-      label->setText(QString::fromStdString(c.caption));
-      widget = label;
-    } else if (c.className == "TEdit") {
-      auto* edit = new TEdit(&form);
-      edit->SetWholeText(QString::fromStdString(c.text));
-      widget = edit;
-    } else {
-      auto* button = new TButton(&form);
-      button->setText(QString::fromStdString(c.caption));
-      if (c.onClick >= 0) {
-        const PublishedMethod* handler = &published.methods[static_cast<std::size_t>(c.onClick)];
-        QObject::connect(button, &QPushButton::clicked, &form, [&form, handler, button] {
-          if (Application != nullptr) {
-            Application->Dispatch([&] { handler->call(form, button); });
-          } else {
-            handler->call(form, button);
-          }
-        });
-      }
-      widget = button;
+    TObject* object = nullptr;
+    QWidget* widget = MakeControl(form, c, object);
+    const PublishedMethod* handler = Bind(form, c, *object);
+    if (auto* button = dynamic_cast<TButton*>(widget); button != nullptr && handler != nullptr) {
+      QObject::connect(button, &QPushButton::clicked, &form, [&form, handler, button] { Click(form, *handler, *button); });
     }
     widget->setObjectName(QString::fromStdString(c.name));
     widget->installEventFilter(keyboard);
-    if (c.field >= 0) published.fields[static_cast<std::size_t>(c.field)].assign(form, widget);
     created.emplace_back(widget, c);
   }
 
@@ -179,44 +176,21 @@ void Build(TForm& form, const std::string& name, const FormSettings& s, const st
   for (const auto& [widget, c] : created) {
     widget->setGeometry(Scaled(c.left, textHeight, s.textHeight), Scaled(c.top, textHeight, s.textHeight),
                         Scaled(c.width, textHeight, s.textHeight), Scaled(c.height, textHeight, s.textHeight));
-    if (c.className == "TLabel") widget->adjustSize();                         // sizes itself to its text
-    if (c.className == "TEdit") widget->resize(widget->width(), EntryFieldHeight(textHeight));  // follows its font
+    if (KindOf(c) == ControlKind::Label) widget->adjustSize();  // sizes itself to its text
+    if (KindOf(c) == ControlKind::Edit) widget->resize(widget->width(), EntryFieldHeight(textHeight));  // follows its font
   }
 
-  // Tab order: by TabOrder, then creation order; the chain wraps around.
-  std::vector<std::pair<QWidget*, ControlSettings>> tabbing;
-  std::copy_if(created.begin(), created.end(), std::back_inserter(tabbing),
-               [](const auto& p) { return p.second.className != "TLabel"; });
-  std::stable_sort(tabbing.begin(), tabbing.end(), [](const auto& a, const auto& b) {
-    return a.second.tabOrder >= 0 && (b.second.tabOrder < 0 || a.second.tabOrder < b.second.tabOrder);
-  });
-  for (std::size_t i = 1; i < tabbing.size(); ++i) QWidget::setTabOrder(tabbing[i - 1].first, tabbing[i].first);
+  const std::vector<std::size_t> tabbing = TabOrder(controls);
+  for (std::size_t i = 1; i < tabbing.size(); ++i)
+    QWidget::setTabOrder(created[tabbing[i - 1]].first, created[tabbing[i]].first);
   NameFieldsByTheirLabels(created);
 
   form.setFixedSize(Scaled(s.clientWidth, textHeight, s.textHeight), Scaled(s.clientHeight, textHeight, s.textHeight));
   form.move(s.left, s.top);  // the position on the screen is not scaled
 }
 
-// The checks see the published names only.
-std::vector<detail::PublishedName> FieldNames(const PublishedTable& published) {
-  std::vector<detail::PublishedName> names;
-  for (const PublishedField& f : published.fields) names.push_back({f.name, f.className});
-  return names;
-}
-std::vector<detail::PublishedName> MethodNames(const PublishedTable& published) {
-  std::vector<detail::PublishedName> names;
-  for (const PublishedMethod& m : published.methods) names.push_back({m.name, {}});
-  return names;
-}
-
 }  // namespace
 
-void LoadForm(TForm& form, std::string_view resource, std::string_view text) {
-  const detail::DescriptionObject root = detail::ParseDescription(resource, text);
-  const PublishedTable& published = form.Published();
-  const CheckedForm checked =
-      detail::CheckDescription(resource, root, form.ClassName(), FieldNames(published), MethodNames(published));
-  Build(form, checked.name, checked.settings, checked.controls);
-}
+void BuildForm(TForm& form, const CheckedForm& checked) { Build(form, checked.name, checked.settings, checked.controls); }
 
 }  // namespace forms

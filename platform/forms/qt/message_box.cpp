@@ -238,7 +238,7 @@ void ShowBox(const QString& fullText, BoxIcon icon) {
 
   SystemBox box(text, screen);
   box.setObjectName(icon == BoxIcon::Stop ? "ErrorBox" : "MessageBox");
-  box.setWindowTitle(Application ? Application->Title() : QString());
+  box.setWindowTitle(TitleText());
 
   auto* label = new QLabel(&box);
   label->setObjectName("Message");

@@ -2,16 +2,9 @@
 
 #include <string>
 
-#include "platform/forms/box_text.h"
-#include "platform/forms/win32/message_box.h"
 #include "platform/forms/win32/native.h"
-#include "platform/runtime/application_title.h"
-#include "platform/runtime/decimal_separator.h"
-#include "platform/runtime/fpu_environment.h"
 
 namespace forms {
-
-TApplication* Application = nullptr;
 
 namespace {
 constexpr wchar_t kWindowClass[] = L"TApplication";
@@ -33,104 +26,118 @@ int StartupShowCommand() {
 HICON LoadMainIcon(int size) {
   return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, size, size, 0));
 }
-}  // namespace
+// The hidden application window, zero size in the middle of the screen: on
+// the taskbar only.
+class ApplicationWindow : public Toolkit {
+ public:
+  ApplicationWindow();
+  ~ApplicationWindow() override;
+  ApplicationWindow(const ApplicationWindow&) = delete;
+  ApplicationWindow& operator=(const ApplicationWindow&) = delete;
 
-struct ApplicationWindow {
-  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    TApplication* application = Application;
-    if (application == nullptr || application->handle_ != window) return DefWindowProcW(window, message, wParam, lParam);
-    return native::Guarded([&]() -> LRESULT {
-      switch (message) {
-        case WM_CLOSE:  // the taskbar entry's close command closes the main form
-          if (application->mainForm_ != nullptr) application->mainForm_->Close();
-          return 0;
-        case WM_SIZE:
-          // The taskbar entry minimised or restored: the forms go and come with it
-          // (the system does so too; done here so that every Windows does).
-          if (wParam == SIZE_MINIMIZED) {
-            ShowOwnedPopups(window, FALSE);
-          } else if (wParam == SIZE_RESTORED) {
-            ShowOwnedPopups(window, TRUE);
-            const TForm* form = application->mainForm_;
-            if (form != nullptr && !application->terminated_ && !IsWindowVisible(form->Handle()))
-              ShowWindow(form->Handle(), SW_SHOWNORMAL);  // started minimised
-          }
-          return 0;
-        case WM_SETTINGCHANGE:
-          application->ReadSettings();
-          return 0;
-        case WM_ACTIVATE:
-          if (LOWORD(wParam) != WA_INACTIVE) PostMessageW(window, kPassActivation, 0, 0);
-          return 0;
-        case kPassActivation: {
-          // The last window of ours that was active: the main form, or a box over it.
-          const HWND popup = GetLastActivePopup(window);
-          if (GetActiveWindow() == window && popup != window && IsWindowVisible(popup) && IsWindowEnabled(popup))
-            SetActiveWindow(popup);
-          return 0;
-        }
-      }
-      return DefWindowProcW(window, message, wParam, lParam);
-    });
+  // The application object's, or nullptr.
+  static ApplicationWindow* Instance() {
+    return Application != nullptr ? static_cast<ApplicationWindow*>(Application->BackEnd()) : nullptr;
   }
+  HWND Handle() const { return handle_; }
+
+  void MainFormAdopted(TForm& /*form*/) override {}
+  // Shows the main window as the starting process asked (maximised for show
+  // command 3, minimised for 7, else normally).
+  void RunLoop(TForm* mainForm) override;
+  // Posts the quit message: the loop ends once it reaches it.
+  void Quit() override { PostQuitMessage(0); }
+  void LoopEnded() override { ShowWindow(handle_, SW_HIDE); }
+  // The system's message box, owned by the application window; the other
+  // windows are disabled meanwhile and the window that was active is active again after.
+  void ShowErrorBox(const runtime::Cp1250String& text) override;
+
+ private:
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Message(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+  std::wstring title_;
+  HICON icon_ = nullptr;
+  HICON smallIcon_ = nullptr;
+  HWND handle_ = nullptr;
 };
 
-TApplication::TApplication() {
-  runtime::SetFloatingPointEnvironment();
-  Application = this;
-  title_ = native::WideFromCp1250(runtime::ApplicationTitle());
+LRESULT CALLBACK ApplicationWindow::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  ApplicationWindow* self = Instance();
+  if (self == nullptr || self->handle_ != window)
+    return DefWindowProcW(window, message, wParam, lParam);
+  return native::Guarded([&] { return self->Message(window, message, wParam, lParam); });
+}
+
+LRESULT ApplicationWindow::Message(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CLOSE:  // the taskbar entry's close command closes the main form
+      if (Application->MainForm() != nullptr) Application->MainForm()->Close();
+      return 0;
+    case WM_SIZE:
+      // The taskbar entry minimised or restored: the forms go and come with it
+      // (the system does so too; done here so that every Windows does).
+      if (wParam == SIZE_MINIMIZED) {
+        ShowOwnedPopups(window, FALSE);
+      } else if (wParam == SIZE_RESTORED) {
+        ShowOwnedPopups(window, TRUE);
+        const TForm* form = Application->MainForm();
+        if (form != nullptr && !Application->Terminated() && !IsWindowVisible(form->Handle()))
+          ShowWindow(form->Handle(), SW_SHOWNORMAL);  // started minimised
+      }
+      return 0;
+    case WM_SETTINGCHANGE:
+      // The thread's locale back to the user's default, then the separator afresh.
+      SetThreadLocale(GetUserDefaultLCID());
+      Application->ReadSettings();
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) != WA_INACTIVE) PostMessageW(window, kPassActivation, 0, 0);
+      return 0;
+    case kPassActivation: {
+      // The last window of ours that was active: the main form, or a box over it.
+      const HWND popup = GetLastActivePopup(window);
+      if (GetActiveWindow() == window && popup != window && IsWindowVisible(popup) && IsWindowEnabled(popup))
+        SetActiveWindow(popup);
+      return 0;
+    }
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+ApplicationWindow::ApplicationWindow() {
+  title_ = native::WideFromCp1250(Application->Title());
   icon_ = LoadMainIcon(GetSystemMetrics(SM_CXICON));
   smallIcon_ = LoadMainIcon(GetSystemMetrics(SM_CXSMICON));
-  ReadSettings();
+  SetThreadLocale(GetUserDefaultLCID());  // the separator is read in the user's locale
 
   WNDCLASSEXW type{};
   type.cbSize = sizeof type;
-  type.lpfnWndProc = ApplicationWindow::Proc;
+  type.lpfnWndProc = Proc;
   type.hInstance = GetModuleHandleW(nullptr);
   type.hIcon = icon_;
   type.hIconSm = smallIcon_;
   type.lpszClassName = kWindowClass;
   RegisterClassExW(&type);
-  // Zero size, in the middle of the screen: on the taskbar only.
   handle_ = CreateWindowExW(0, kWindowClass, title_.c_str(), WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
                             GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr,
                             GetModuleHandleW(nullptr), nullptr);
   if (handle_ == nullptr) {
-    Application = nullptr;
     throw runtime::Exception("cannot create the application window (error " + std::to_string(GetLastError()) + ")");
   }
   SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
   SendMessageW(handle_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
 }
 
-TApplication::~TApplication() {
-  DestroyForms();
+ApplicationWindow::~ApplicationWindow() {
   if (handle_ != nullptr) DestroyWindow(handle_);
-  Application = nullptr;
 }
 
-void TApplication::ReadSettings() {
-  // The thread's locale back to the user's default, then the separator afresh.
-  SetThreadLocale(GetUserDefaultLCID());
-  decimalSeparator_ = runtime::UserDecimalSeparator();
-}
-
-void TApplication::DestroyForms() {
-  for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) delete *it;
-  forms_.clear();
-  mainForm_ = nullptr;
-}
-
-void TApplication::Adopt(TForm* form) {
-  forms_.push_back(form);
-  if (mainForm_ == nullptr) mainForm_ = form;
-}
-
-int TApplication::Run() {
+void ApplicationWindow::RunLoop(TForm* mainForm) {
   const int show = StartupShowCommand();
   if (show != kShowMinNoActive) ShowWindow(handle_, SW_SHOWNORMAL);  // the taskbar entry
-  if (mainForm_ != nullptr) {
-    const HWND form = mainForm_->Handle();
+  if (mainForm != nullptr) {
+    const HWND form = mainForm->Handle();
     if (show == kShowMaximized) {
       ShowWindow(form, SW_SHOWMAXIMIZED);
     } else if (show == kShowMinNoActive) {
@@ -146,27 +153,22 @@ int TApplication::Run() {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
-  for (TForm* form : forms_) ShowWindow(form->Handle(), SW_HIDE);
-  ShowWindow(handle_, SW_HIDE);
-  DestroyForms();
-  return 0;
 }
 
-void TApplication::Terminate() {
-  if (terminated_) return;
-  terminated_ = true;
-  PostQuitMessage(0);
-}
-
-void TApplication::ShowException(const runtime::Exception& e) {
-  if (terminated_) return;  // the program is ending
+void ApplicationWindow::ShowErrorBox(const runtime::Cp1250String& text) {
   ReleaseCapture();
-  // The error keeps its whole message; the box shows what fits on a screen.
-  // (Elision keeps the last character, which decides the full stop.)
-  const std::wstring text =
-      native::WideFromCp1250(VisibleInBox(runtime::ErrorDisplayText(runtime::ElideForDisplay(e.Message()))));
+  const std::wstring shown = native::WideFromCp1250(text);
   const native::OtherWindowsDisabled disabled;
-  MessageBoxW(handle_, text.c_str(), title_.c_str(), MB_OK | MB_ICONSTOP);
+  MessageBoxW(handle_, shown.c_str(), title_.c_str(), MB_OK | MB_ICONSTOP);
+}
+
+}  // namespace
+
+std::unique_ptr<Toolkit> StartToolkit(int& /*argc*/, char** /*argv*/) { return std::make_unique<ApplicationWindow>(); }
+
+HWND native::ApplicationHandle() {
+  const ApplicationWindow* window = ApplicationWindow::Instance();
+  return window != nullptr ? window->Handle() : nullptr;
 }
 
 }  // namespace forms

@@ -3,17 +3,12 @@
 // windows: STATIC, EDIT (sunken edge) and BUTTON.
 #include <string>
 
+#include "platform/forms/object.h"
 #include "platform/runtime/cp1250_string.h"
 
 struct HWND__;  // the system's window handle type, without <windows.h> in every unit
 
 namespace forms {
-
-// Every object that can send an event.
-class TObject {
- public:
-  virtual ~TObject() = default;
-};
 
 // A native control on a form; the form's window destroys it.
 class TControl : public TObject {

@@ -1,13 +1,10 @@
 #include "platform/forms/win32/form.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
-#include "platform/forms/embedded.h"
 #include "platform/forms/form_check.h"
-#include "platform/forms/form_description.h"
 #include "platform/forms/keyboard_rules.h"
 #include "platform/forms/layout.h"
 #include "platform/forms/win32/native.h"
@@ -96,13 +93,7 @@ LRESULT FormMessage(TForm& form, HWND window, UINT message, WPARAM wParam, LPARA
       if (HIWORD(wParam) == BN_CLICKED && lParam != 0) {
         const TForm::Native::Control* control = native.Find(reinterpret_cast<HWND>(lParam));
         if (control != nullptr && control->onClick != nullptr) {
-          const PublishedMethod* handler = control->onClick;
-          TObject* sender = control->object.get();
-          if (Application != nullptr) {
-            Application->Dispatch([&] { handler->call(form, sender); });
-          } else {
-            handler->call(form, sender);
-          }
+          Click(form, *control->onClick, *control->object);
         }
         return 0;
       }
@@ -160,9 +151,8 @@ int ScreenDpi() {
 // The form's face in `charset`; `height` as CreateFontW takes it (negative: the
 // characters' height, positive: the whole line's).
 HFONT MakeFace(const detail::FormSettings& s, int height, DWORD charset) {
-  const auto has = [&](const char* style) { return std::find(s.fontStyle.begin(), s.fontStyle.end(), style) != s.fontStyle.end(); };
-  return CreateFontW(height, 0, 0, 0, has("fsBold") ? FW_BOLD : FW_NORMAL, has("fsItalic"), has("fsUnderline"),
-                     has("fsStrikeOut"), charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+  const FontStyle style = StyleOf(s);
+  return CreateFontW(height, 0, 0, 0, style.bold ? FW_BOLD : FW_NORMAL, style.italic, style.underline, style.strikeOut, charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                      DEFAULT_PITCH | FF_DONTCARE, native::WideFromUtf8(s.fontName).c_str());
 }
 
@@ -217,8 +207,7 @@ struct FormFont {
 // gives it, so that it looks the same on every system whatever face shows the
 // letters.
 FormFont MakeFont(const detail::FormSettings& s, int dpi, const std::vector<std::wstring>& texts) {
-  const int height = s.fontHeight != 0 ? FontHeightAt(s.fontHeight, dpi, s.pixelsPerInch) : FontHeightAt(-11, dpi, 96);
-  const HFONT font = MakeFace(s, height, DEFAULT_CHARSET);
+  const HFONT font = MakeFace(s, FontHeightFor(s, dpi), DEFAULT_CHARSET);
   const int textHeight = TextExtent(font, L"0").cy;
   const std::size_t missing = MissingGlyphs(font, texts);
   if (missing == 0) return {font, textHeight};
@@ -239,6 +228,25 @@ FormFont MakeFont(const detail::FormSettings& s, int dpi, const std::vector<std:
   return {font, textHeight};
 }
 
+// The native control each kind is made of.
+struct NativeControl {
+  const wchar_t* windowClass;
+  DWORD style;  // besides WS_CHILD | WS_VISIBLE
+  DWORD extendedStyle;
+  std::unique_ptr<TControl> (*make)();
+};
+const NativeControl& NativeControlOf(ControlKind kind) {
+  static const NativeControl label{L"STATIC", SS_LEFT | SS_NOPREFIX, 0, []() -> std::unique_ptr<TControl> {
+                                     return std::make_unique<TLabel>();
+                                   }};
+  static const NativeControl edit{L"EDIT", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE /* sunken */,
+                                  []() -> std::unique_ptr<TControl> { return std::make_unique<TEdit>(); }};
+  static const NativeControl button{L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0, []() -> std::unique_ptr<TControl> {
+                                      return std::make_unique<TButton>();
+                                    }};
+  return kind == ControlKind::Label ? label : kind == ControlKind::Edit ? edit : button;
+}
+
 DWORD FormStyle(const std::string& borderStyle) {
   if (borderStyle == "bsNone") return WS_POPUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
   const DWORD framed = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
@@ -250,6 +258,40 @@ DWORD FormStyle(const std::string& borderStyle) {
 }  // namespace
 
 struct FormBuilder {
+  // A control of `form`'s window (created), at its place for the form's text height.
+  static TForm::Native::Control CreateControl(TForm& form, const detail::ControlSettings& c, int textHeight,
+                                              int designedTextHeight) {
+    const TForm::Native& n = *form.native_;
+    TForm::Native::Control control;
+    control.kind = KindOf(c);
+    const NativeControl& type = NativeControlOf(control.kind);
+    control.object = type.make();
+    const std::wstring text = native::WideFromUtf8(ShownText(c));
+    const auto scaled = [&](int v) { return ScaledToText(v, textHeight, designedTextHeight); };
+    int width = scaled(c.width), height = scaled(c.height);
+    if (control.kind == ControlKind::Label) {  // sizes itself to its text
+      const SIZE extent = TextExtent(n.font, text);
+      width = extent.cx;
+      height = extent.cy;
+    }
+    if (control.kind == ControlKind::Edit) height = EntryFieldHeight(textHeight);  // follows its font
+    const auto id = static_cast<UINT_PTR>(n.controls.size() + 1);
+    const HWND handle = CreateWindowExW(type.extendedStyle, type.windowClass, text.c_str(), WS_CHILD | WS_VISIBLE | type.style,
+                                        scaled(c.left), scaled(c.top), width, height, form.handle_,
+                                        reinterpret_cast<HMENU>(id), GetModuleHandleW(nullptr), nullptr);
+    if (handle == nullptr) throw FormError(c.name + ": cannot create the control");
+    SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(n.font), FALSE);
+    if (control.kind == ControlKind::Edit) {
+      SendMessageW(handle, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);  // no length limit (the default stops at 32767)
+      const auto previous =
+          reinterpret_cast<WNDPROC>(SetWindowLongPtrW(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EntryFieldProc)));
+      if (nativeEditProc == nullptr) nativeEditProc = previous;
+    }
+    control.object->SetHandle(handle);
+    control.onClick = Bind(form, c, *control.object);
+    return control;
+  }
+
   // Creates the form's window (hidden) and its controls from the checked description.
   static void Build(TForm& form, const detail::CheckedForm& checked) {
     const detail::FormSettings& s = checked.settings;
@@ -258,8 +300,7 @@ struct FormBuilder {
     native->backgroundColor = SystemColor(s.color);
     const int dpi = ScreenDpi();
     std::vector<std::wstring> texts;  // what the controls show
-    for (const detail::ControlSettings& c : checked.controls)
-      texts.push_back(native::WideFromUtf8(c.className == "TEdit" ? c.text : c.caption));
+    for (const detail::ControlSettings& c : checked.controls) texts.push_back(native::WideFromUtf8(ShownText(c)));
     const FormFont font = MakeFont(s, dpi, texts);
     native->font = font.font;
     const int textHeight = font.textHeight;
@@ -270,7 +311,7 @@ struct FormBuilder {
     const DWORD style = FormStyle(s.borderStyle);
     RECT outer{0, 0, scaled(s.clientWidth), scaled(s.clientHeight)};
     AdjustWindowRectEx(&outer, style, FALSE, 0);
-    const HWND owner = Application != nullptr ? Application->Handle() : nullptr;
+    const HWND owner = native::ApplicationHandle();
     form.native_ = std::move(native);
     TForm::Native& n = *form.native_;
     // The position on the screen is not scaled.
@@ -280,62 +321,9 @@ struct FormBuilder {
     if (window == nullptr) throw FormError(form.ClassName() + ": cannot create the window");
     form.handle_ = window;
 
-    std::vector<std::pair<int, HWND>> tabbing;  // (TabOrder or -1, control)
-    for (const detail::ControlSettings& c : checked.controls) {
-      TForm::Native::Control control;
-      const wchar_t* windowClass;
-      DWORD controlStyle = WS_CHILD | WS_VISIBLE;
-      DWORD extended = 0;
-      std::wstring text;
-      if (c.className == "TLabel") {
-        control.object = std::make_unique<TLabel>();
-        control.kind = ControlKind::Label;
-        windowClass = L"STATIC";
-        controlStyle |= SS_LEFT | SS_NOPREFIX;
-        text = native::WideFromUtf8(c.caption);
-      } else if (c.className == "TEdit") {
-        control.object = std::make_unique<TEdit>();
-        control.kind = ControlKind::Edit;
-        windowClass = L"EDIT";
-        controlStyle |= WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
-        extended = WS_EX_CLIENTEDGE;  // the sunken edge
-        text = native::WideFromUtf8(c.text);
-      } else {
-        control.object = std::make_unique<TButton>();
-        control.kind = ControlKind::Button;
-        windowClass = L"BUTTON";
-        controlStyle |= WS_TABSTOP | BS_PUSHBUTTON;
-        text = native::WideFromUtf8(c.caption);
-      }
-      int width = scaled(c.width), height = scaled(c.height);
-      if (control.kind == ControlKind::Label) {  // sizes itself to its text
-        const SIZE extent = TextExtent(n.font, text);
-        width = extent.cx;
-        height = extent.cy;
-      }
-      if (control.kind == ControlKind::Edit) height = EntryFieldHeight(textHeight);  // follows its font
-      const auto id = static_cast<UINT_PTR>(n.controls.size() + 1);
-      const HWND handle = CreateWindowExW(extended, windowClass, text.c_str(), controlStyle, scaled(c.left), scaled(c.top),
-                                          width, height, window, reinterpret_cast<HMENU>(id), GetModuleHandleW(nullptr), nullptr);
-      if (handle == nullptr) throw FormError(c.name + ": cannot create the control");
-      SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(n.font), FALSE);
-      if (control.kind == ControlKind::Edit) {
-        SendMessageW(handle, EM_SETLIMITTEXT, 0x7FFFFFFE, 0);  // no length limit (the default stops at 32767)
-        const auto previous = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EntryFieldProc)));
-        if (nativeEditProc == nullptr) nativeEditProc = previous;
-      }
-      control.object->SetHandle(handle);
-      if (c.onClick >= 0) control.onClick = &form.Published().methods.at(static_cast<std::size_t>(c.onClick));
-      if (c.field >= 0) form.Published().fields.at(static_cast<std::size_t>(c.field)).assign(form, control.object.get());
-      if (control.kind != ControlKind::Label) tabbing.emplace_back(c.tabOrder, handle);
-      n.controls.push_back(std::move(control));
-    }
-    // Tab order: by TabOrder, then creation order.
-    std::stable_sort(tabbing.begin(), tabbing.end(), [](const auto& a, const auto& b) {
-      return a.first >= 0 && (b.first < 0 || a.first < b.first);
-    });
-    for (const auto& [order, handle] : tabbing) n.tabOrder.push_back(handle);
+    for (const detail::ControlSettings& c : checked.controls)
+      n.controls.push_back(CreateControl(form, c, textHeight, s.textHeight));
+    for (const std::size_t i : TabOrder(checked.controls)) n.tabOrder.push_back(n.controls[i].object->Handle());
   }
 };
 
@@ -349,25 +337,10 @@ TForm::~TForm() {
   if (native_ != nullptr && native_->font != nullptr) DeleteObject(native_->font);
 }
 
-void TForm::LoadDescription() {
-  std::string resource = ClassName();
-  for (char& c : resource) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  const auto text = FindEmbedded(resource);
-  if (!text) throw FormError(resource + ": no form description resource");
-  std::vector<detail::PublishedName> fields, methods;
-  for (const PublishedField& f : Published().fields) fields.push_back({f.name, f.className});
-  for (const PublishedMethod& m : Published().methods) methods.push_back({m.name, {}});
-  const detail::CheckedForm checked =
-      detail::CheckDescription(resource, detail::ParseDescription(resource, *text), ClassName(), fields, methods);
-  FormBuilder::Build(*this, checked);
-}
+void TForm::Build(const detail::CheckedForm& checked) { FormBuilder::Build(*this, checked); }
 
-void TForm::Close() {
-  if (Application != nullptr && Application->MainForm() == this) {
-    Application->Terminate();
-  } else if (handle_ != nullptr) {
-    ShowWindow(handle_, SW_HIDE);
-  }
+void TForm::HideWindow() {
+  if (handle_ != nullptr) ShowWindow(handle_, SW_HIDE);
 }
 
 namespace native {

@@ -5,30 +5,21 @@
 #include <string>
 #include <vector>
 
-#include "platform/forms/published.h"
+#include "platform/forms/form_core.h"
 #include "platform/forms/win32/controls.h"
 
 struct HFONT__;
 
 namespace forms {
 
-class TForm : public TObject {
+class TForm : public FormCore {
  public:
   TForm();
   ~TForm() override;
-  TForm(const TForm&) = delete;
-  TForm& operator=(const TForm&) = delete;
 
-  // The class name, whose upper-case form names the description resource.
-  virtual std::string ClassName() const = 0;
-  virtual const PublishedTable& Published() const = 0;
-
-  // Loads the embedded description "<CLASSNAME>" into this form.
-  void LoadDescription();
-
-  // Closes the form: the main form ends the application (and stays visible
-  // until the loop has ended); any other form is hidden.
-  void Close();
+  // Creates the form's window (hidden) and its controls.
+  void Build(const detail::CheckedForm& checked) override;
+  void HideWindow() override;
 
   HWND__* Handle() const { return handle_; }
 

@@ -132,11 +132,11 @@ void ShowBox(const std::wstring& text) {
   if (Application != nullptr && Application->Terminated()) return;  // the program is ending
   Box state;
   state.text = text;
-  state.caption = Application != nullptr ? Application->Title() : std::wstring();
+  state.caption = Application != nullptr ? native::WideFromCp1250(Application->Title()) : std::wstring();
   state.font = MessageFont();
   EmptyDialog empty{};
   empty.dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-  const HWND owner = Application != nullptr ? Application->Handle() : nullptr;
+  const HWND owner = native::ApplicationHandle();
   std::optional<native::OtherWindowsDisabled> disabled(std::in_place);
   const HWND box = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), &empty.dialog, owner, BoxProc,
                                               reinterpret_cast<LPARAM>(&state));
