@@ -1,10 +1,13 @@
 // Stands in for another program on the X display in the smoke tests:
 //   clipboard_tool own TEXT   owns the clipboard with TEXT until killed ("ready" once it does)
 //   clipboard_tool own-file PATH   the same with the UTF-8 text of a file
+//   clipboard_tool own-silent TEXT   owns the clipboard but never answers a request
 //   clipboard_tool print      prints the clipboard's text
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -14,7 +17,8 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   QGuiApplication app(qtArgc, argv);
   const bool fromFile = std::strcmp(argv[1], "own-file") == 0;
-  if ((std::strcmp(argv[1], "own") == 0 || fromFile) && argc == 3) {
+  const bool silent = std::strcmp(argv[1], "own-silent") == 0;
+  if ((std::strcmp(argv[1], "own") == 0 || fromFile || silent) && argc == 3) {
     QByteArray text = argv[2];
     if (fromFile) {
       QFile file(argv[2]);
@@ -24,6 +28,9 @@ int main(int argc, char** argv) {
     QGuiApplication::clipboard()->setText(QString::fromUtf8(text));
     std::puts("ready");
     std::fflush(stdout);
+    if (silent) {
+      for (;;) pause();  // no event loop: requests for the text go unanswered
+    }
     return QGuiApplication::exec();
   }
   if (std::strcmp(argv[1], "print") == 0) {

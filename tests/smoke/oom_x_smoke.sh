@@ -18,7 +18,7 @@ source "$(dirname "$0")/smoke_lib.sh"
 FONTCONFIG_FILE=$(font_set dejavu)
 export FONTCONFIG_FILE LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
 limits=("$@")
-[ ${#limits[@]} -gt 0 ] || limits=(60 80 100 105 110 115 120 140 160 180 200 250 300 400)
+[ ${#limits[@]} -gt 0 ] || limits=(60 80 100 105 110 115 120 125 130 140 160 180 200 250 300 400 700)
 start_xvfb
 
 for megabytes in 10 50; do

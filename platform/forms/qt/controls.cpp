@@ -17,6 +17,7 @@
 
 #include "platform/forms/qt/address_room.h"
 #include "platform/forms/qt/application.h"
+#include "platform/forms/qt/x11_clipboard.h"
 #include "platform/runtime/charset.h"
 
 namespace forms {
@@ -142,7 +143,7 @@ void TEdit::Paste(QString pasted) {
   Show(std::move(whole), start + pasted.size());
 }
 
-void TEdit::PasteFromClipboard() { Paste(QGuiApplication::clipboard()->text()); }
+void TEdit::PasteFromClipboard() { Paste(ClipboardText(QClipboard::Clipboard)); }
 
 void TEdit::CopyWhole() {
   if (long_ && allSelected_) {
@@ -307,7 +308,7 @@ void TEdit::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
     if (!isReadOnly()) {
       deselect();
-      Paste(QGuiApplication::clipboard()->text(QClipboard::Selection));
+      Paste(ClipboardText(QClipboard::Selection));
     }
     return event->accept();
   }
