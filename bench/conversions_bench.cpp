@@ -27,7 +27,9 @@
 #include "platform/runtime/double_store.h"
 #include "platform/runtime/float_to_text.h"
 #include "platform/runtime/text_to_float.h"
+#include "platform/runtime/power_of_five.h"
 #include "platform/runtime/x87_extended.h"
+#include "tests/runtime/at_least_power_of_ten.h"
 
 namespace {
 
@@ -316,15 +318,15 @@ bool ParseTakesTheExactPath(const std::string& text) {
   }
   if (i < text.size()) k += std::stoll(text.substr(i + 1));
   if (digits > 19 || w == 0 || k == 0) return false;
-  const runtime::ScaledSignificand r = runtime::DecideScaledSignificand(w, k);
+  const runtime::detail::ScaledSignificand r = runtime::detail::Decide(w, k);
   return !r.decided || r.value.exponent < -16445 || r.value.exponent > 16320;
 }
 
 bool PrintTakesTheExactPath(Extended v) {
   const runtime::BinaryNumber x = runtime::BinaryOf(v);
   std::int64_t exponent = ((x.exponent + 63) * 646456993) >> 31;  // floor(log10 x) or one less
-  if (runtime::AtLeastPowerOfTen(x, exponent + 1)) ++exponent;
-  return !runtime::DecideScaledSignificand(x.significand, 17 - exponent).decided;
+  if (testing_support::AtLeastPowerOfTen(x, exponent + 1)) ++exponent;
+  return !runtime::detail::Decide(x.significand, 17 - exponent).decided;
 }
 
 void PrintFallbacks() {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "decimal_scale.h"
-#include "power_of_five.h"
+#include "binary_number.h"
+#include "leading_digits.h"
 #include "wide_integer.h"
 
 #if defined(__SSE2__) && defined(__x86_64__)

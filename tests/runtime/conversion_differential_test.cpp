@@ -81,7 +81,7 @@ std::string ReferenceText(Extended x, char separator) {
   int exponent = static_cast<int>(std::floor(x.BinaryExponent() * 0.30102999566398119521)) + 1;
   std::int64_t digits;
   for (;;) {
-    digits = runtime::RoundToInteger(runtime::ScaleByPowerOfTenSlowly(x, 17 - exponent));
+    digits = runtime::ScaleByPowerOfTenSlowly(x, 17 - exponent).RoundToInteger();
     if (digits >= 1'000'000'000'000'000'000) {
       ++exponent;
     } else if (digits < 100'000'000'000'000'000) {
