@@ -21,9 +21,10 @@
 #include <vector>
 
 #include "calc/constants.h"
+#include "calc/formulas.h"
 #include "calc/sphere.h"
 #include "calc/texts.h"
-#include "platform/runtime/decimal_scale.h"
+#include "platform/runtime/binary_number.h"
 #include "platform/runtime/double_store.h"
 #include "platform/runtime/float_to_text.h"
 #include "platform/runtime/text_to_float.h"
@@ -102,7 +103,7 @@ InputSet Results() {
   while (static_cast<int>(set.values.size()) < kSetSize) {
     const double r = Read(TypedRadius(rng)).ToDouble().value;
     if (!(r > 0) || r > 1e100) continue;
-    for (const Extended v : {calc::SphereVolume(r), calc::SphereSurface(r)}) {
+    for (const Extended v : {calc::Volume(Extended::FromDouble(r)), calc::Surface(Extended::FromDouble(r))}) {
       const Extended stored = Extended::FromDouble(v.ToDouble().value);
       set.values.push_back(stored);
       set.texts.emplace_back(buffer, runtime::WriteFloatText(stored, '.', buffer));
@@ -275,8 +276,8 @@ void TwoStringPipelineClick(const std::string& text, NoBoxes& boxes) {
 void RegisterProducts(const InputSet& set) {
   benchmark::RegisterBenchmark(("products/" + set.name + "/ours").c_str(), [radii = &set.doubles](benchmark::State& s) {
     PerItem(s, *radii, [](double r) {
-      benchmark::DoNotOptimize(*runtime::TryStoreDouble(calc::SphereVolume(r)));
-      benchmark::DoNotOptimize(*runtime::TryStoreDouble(calc::SphereSurface(r)));
+      benchmark::DoNotOptimize(*runtime::TryStoreDouble(calc::Volume(Extended::FromDouble(r))));
+      benchmark::DoNotOptimize(*runtime::TryStoreDouble(calc::Surface(Extended::FromDouble(r))));
     });
   });
 }

@@ -117,9 +117,4 @@ std::string Cp1250ToUtf8(std::string_view cp1250) {
   return out;
 }
 
-char32_t Cp1250CodePoint(char byte) {
-  const char16_t cp = kCp1250ToUnicode[static_cast<unsigned char>(byte)];
-  return cp == kUndefined ? kMalformedUtf8 : cp;
-}
-
 }  // namespace runtime

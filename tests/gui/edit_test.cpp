@@ -65,7 +65,7 @@ TEST_F(Edit, APasteTakesTheTextUpToItsFirstLineBreak) {
     EXPECT_EQ(Field().WholeText(), r.after) << r.name;
   }
   // Shift+Insert pastes the same way.
-  Field().ClearWhole();
+  Field().SetWholeText(QString());
   QGuiApplication::clipboard()->setText("8\r\n");
   QTest::keyClick(&Field(), Qt::Key_Insert, Qt::ShiftModifier);
   EXPECT_EQ(Field().WholeText(), "8");

@@ -82,7 +82,7 @@ TEST(Soak, TenThousandRandomActions) {
         break;
       }
       case 3:  // start over
-        Form1->Edit1->ClearWhole();
+        Form1->Edit1->SetWholeText(QString());
         break;
       case 4:
       case 5:  // click "Vypočti"

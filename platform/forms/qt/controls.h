@@ -44,8 +44,6 @@ class TEdit : public QLineEdit {
   void Paste(QString text);
   // Selects the whole text, not only what is shown.
   void SelectWhole();
-  // Empties the whole text.
-  void ClearWhole() { SetWholeText(QString()); }
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
