@@ -24,12 +24,12 @@
 #include "calc/formulas.h"
 #include "calc/sphere.h"
 #include "calc/texts.h"
-#include "platform/runtime/binary_number.h"
-#include "platform/runtime/double_store.h"
-#include "platform/runtime/float_to_text.h"
-#include "platform/runtime/text_to_float.h"
-#include "platform/runtime/power_of_five.h"
-#include "platform/runtime/x87_extended.h"
+#include "platform/runtime/arithmetic/double_store.h"
+#include "platform/runtime/arithmetic/x87_extended.h"
+#include "platform/runtime/conversions/binary_number.h"
+#include "platform/runtime/conversions/float_to_text.h"
+#include "platform/runtime/conversions/power_of_five.h"
+#include "platform/runtime/conversions/text_to_float.h"
 #include "tests/runtime/at_least_power_of_ten.h"
 
 namespace {

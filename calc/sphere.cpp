@@ -6,10 +6,10 @@
 #include "calc/constants.h"
 #include "calc/formulas.h"
 #include "calc/texts.h"
-#include "platform/runtime/double_store.h"
-#include "platform/runtime/exceptions.h"
-#include "platform/runtime/float_to_text.h"
-#include "platform/runtime/text_to_float.h"
+#include "platform/runtime/arithmetic/double_store.h"
+#include "platform/runtime/conversions/float_to_text.h"
+#include "platform/runtime/conversions/text_to_float.h"
+#include "platform/runtime/text/exceptions.h"
 
 namespace calc {
 

@@ -2,7 +2,7 @@
 // The sphere computation behind the compute button.
 #include <string_view>
 
-#include "platform/runtime/cp1250_string.h"
+#include "platform/runtime/text/cp1250_string.h"
 
 namespace calc {
 

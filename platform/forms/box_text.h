@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/runtime/cp1250_string.h"
+#include "platform/runtime/text/cp1250_string.h"
 
 namespace forms {
 

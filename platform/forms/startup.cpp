@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/runtime/charset.h"
+#include "platform/runtime/text/charset.h"
 
 namespace forms {
 

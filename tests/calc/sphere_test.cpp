@@ -12,10 +12,10 @@
 #include "calc/constants.h"
 #include "calc/formulas.h"
 #include "calc/texts.h"
-#include "platform/runtime/charset.h"
-#include "platform/runtime/double_store.h"
+#include "platform/runtime/arithmetic/double_store.h"
+#include "platform/runtime/text/charset.h"
+#include "platform/runtime/text/exceptions.h"
 #include "tests/runtime/c_locale_oracle.h"
-#include "platform/runtime/exceptions.h"
 #include "tests/runtime/conversions_for_tests.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <new>
 
 #include "box_watcher.h"
-#include "shown_form.h"
 #include "platform/forms/application.h"
-#include "platform/runtime/exceptions.h"
+#include "platform/runtime/text/exceptions.h"
+#include "shown_form.h"
 #include "ui/Unit1.h"
 
 namespace {

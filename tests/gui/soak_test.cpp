@@ -12,8 +12,8 @@
 
 #include "box_watcher.h"
 #include "platform/forms/application.h"
-#include "platform/runtime/charset.h"
-#include "platform/runtime/text_to_float.h"
+#include "platform/runtime/conversions/text_to_float.h"
+#include "platform/runtime/text/charset.h"
 #include "ui/Unit1.h"
 
 namespace {

@@ -4,9 +4,9 @@
 // benchmark's count of the printing's exact paths.
 #include <cstdint>
 
-#include "platform/runtime/binary_number.h"
-#include "platform/runtime/decimal_scale.h"
-#include "platform/runtime/power_of_five.h"
+#include "platform/runtime/conversions/binary_number.h"
+#include "platform/runtime/conversions/decimal_scale.h"
+#include "platform/runtime/conversions/power_of_five.h"
 
 namespace testing_support {
 

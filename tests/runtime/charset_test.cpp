@@ -1,4 +1,4 @@
-#include "platform/runtime/charset.h"
+#include "platform/runtime/text/charset.h"
 
 #include <gtest/gtest.h>
 

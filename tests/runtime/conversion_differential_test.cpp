@@ -14,10 +14,10 @@
 #include <string>
 
 #include "c_locale_oracle.h"
-#include "platform/runtime/decimal_scale.h"
-#include "platform/runtime/float_to_text.h"
-#include "platform/runtime/text_to_float.h"
-#include "platform/runtime/wide_integer.h"
+#include "platform/runtime/arithmetic/wide_integer.h"
+#include "platform/runtime/conversions/decimal_scale.h"
+#include "platform/runtime/conversions/float_to_text.h"
+#include "platform/runtime/conversions/text_to_float.h"
 #include "tests/runtime/conversions_for_tests.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#include "platform/runtime/decimal_scale.h"
-#include "platform/runtime/leading_digits.h"
+#include "platform/runtime/conversions/decimal_scale.h"
+#include "platform/runtime/conversions/leading_digits.h"
 
 #include <gtest/gtest.h>
 

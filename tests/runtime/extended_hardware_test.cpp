@@ -24,9 +24,9 @@
 #include <string>
 
 #include "c_locale_oracle.h"
-#include "platform/runtime/decimal_scale.h"
-#include "platform/runtime/fpu_environment.h"
-#include "platform/runtime/x87_extended.h"
+#include "platform/runtime/arithmetic/fpu_environment.h"
+#include "platform/runtime/arithmetic/x87_extended.h"
+#include "platform/runtime/conversions/decimal_scale.h"
 
 namespace {
 

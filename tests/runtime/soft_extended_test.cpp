@@ -1,6 +1,6 @@
 // The software extended type on values whose rounding is known by hand; the
 // same checks hold at compile time, which the constants rely on.
-#include "platform/runtime/soft_extended.h"
+#include "platform/runtime/arithmetic/soft_extended.h"
 
 #include <gtest/gtest.h>
 

@@ -23,14 +23,14 @@
 
 #include "platform/forms/box_text.h"
 #include "platform/forms/embedded.h"
-#include "platform/forms/qt/modal.h"
 #include "platform/forms/qt/classic_style.h"
 #include "platform/forms/qt/desktop.h"
 #include "platform/forms/qt/message_box.h"
-#include "platform/runtime/application_title.h"
-#include "platform/runtime/charset.h"
-#include "platform/runtime/decimal_separator.h"
-#include "platform/runtime/fpu_environment.h"
+#include "platform/forms/qt/modal.h"
+#include "platform/runtime/arithmetic/fpu_environment.h"
+#include "platform/runtime/system/application_title.h"
+#include "platform/runtime/system/decimal_separator.h"
+#include "platform/runtime/text/charset.h"
 
 namespace forms {
 

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/forms/qt/form.h"
 #include "platform/forms/form_creation.h"
-#include "platform/runtime/exceptions.h"
+#include "platform/forms/qt/form.h"
+#include "platform/runtime/text/exceptions.h"
 
 namespace forms {
 

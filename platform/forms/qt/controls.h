@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QRect>
 
-#include "platform/runtime/cp1250_string.h"
+#include "platform/runtime/text/cp1250_string.h"
 
 namespace forms {
 

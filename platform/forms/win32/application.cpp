@@ -5,9 +5,9 @@
 #include "platform/forms/box_text.h"
 #include "platform/forms/win32/message_box.h"
 #include "platform/forms/win32/native.h"
-#include "platform/runtime/application_title.h"
-#include "platform/runtime/decimal_separator.h"
-#include "platform/runtime/fpu_environment.h"
+#include "platform/runtime/arithmetic/fpu_environment.h"
+#include "platform/runtime/system/application_title.h"
+#include "platform/runtime/system/decimal_separator.h"
 
 namespace forms {
 

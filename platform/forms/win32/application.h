@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/forms/win32/form.h"
 #include "platform/forms/form_creation.h"
-#include "platform/runtime/exceptions.h"
+#include "platform/forms/win32/form.h"
+#include "platform/runtime/text/exceptions.h"
 
 struct HICON__;
 

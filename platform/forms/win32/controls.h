@@ -3,7 +3,7 @@
 // windows: STATIC, EDIT (sunken edge) and BUTTON.
 #include <string>
 
-#include "platform/runtime/cp1250_string.h"
+#include "platform/runtime/text/cp1250_string.h"
 
 struct HWND__;  // the system's window handle type, without <windows.h> in every unit
 

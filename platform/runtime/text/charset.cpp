@@ -1,4 +1,4 @@
-#include "charset.h"
+#include "platform/runtime/text/charset.h"
 
 #include <array>
 #include <cstdint>

@@ -6,8 +6,8 @@
 #include <bit>
 #include <cstdint>
 
-#include "binary_number.h"
-#include "wide_integer.h"
+#include "platform/runtime/arithmetic/wide_integer.h"
+#include "platform/runtime/conversions/binary_number.h"
 
 namespace runtime::detail {
 
@@ -16,7 +16,7 @@ struct TruncatedPowerOfFive {
   std::uint64_t high;
   std::uint64_t low;
 };
-#include "power_of_five_table.inc"
+#include "platform/runtime/conversions/power_of_five_table.inc"
 
 // floor(q * log2(5)), exact over the table's range.
 constexpr std::int64_t FloorLog2OfPowerOfFive(std::int64_t q) { return (q * kLog2Of5Times2To32) >> 32; }

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "cp1250_string.h"
+#include "platform/runtime/text/cp1250_string.h"
 
 namespace runtime {
 

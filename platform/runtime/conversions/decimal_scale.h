@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <utility>
 
-#include "binary_number.h"
-#include "extended.h"
+#include "platform/runtime/arithmetic/extended.h"
+#include "platform/runtime/conversions/binary_number.h"
 
 namespace runtime {
 

@@ -1,12 +1,12 @@
-#include "decimal_scale.h"
+#include "platform/runtime/conversions/decimal_scale.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <vector>
 
-#include "power_of_five.h"
-#include "wide_integer.h"
+#include "platform/runtime/arithmetic/wide_integer.h"
+#include "platform/runtime/conversions/power_of_five.h"
 
 namespace runtime {
 namespace {

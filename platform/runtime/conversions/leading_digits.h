@@ -4,9 +4,9 @@
 // (decimal_scale.h) where the table leaves the rounding open.
 #include <cstdint>
 
-#include "binary_number.h"
-#include "decimal_scale.h"
-#include "power_of_five.h"
+#include "platform/runtime/conversions/binary_number.h"
+#include "platform/runtime/conversions/decimal_scale.h"
+#include "platform/runtime/conversions/power_of_five.h"
 
 namespace runtime::detail {
 
