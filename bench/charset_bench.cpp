@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/runtime/charset.h"
+#include "platform/runtime/text/charset.h"
 
 namespace {
 

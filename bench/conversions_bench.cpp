@@ -21,13 +21,16 @@
 #include <vector>
 
 #include "calc/constants.h"
+#include "calc/formulas.h"
 #include "calc/sphere.h"
 #include "calc/texts.h"
-#include "platform/runtime/decimal_scale.h"
-#include "platform/runtime/double_store.h"
-#include "platform/runtime/float_to_text.h"
-#include "platform/runtime/text_to_float.h"
-#include "platform/runtime/x87_extended.h"
+#include "platform/runtime/arithmetic/double_store.h"
+#include "platform/runtime/arithmetic/x87_extended.h"
+#include "platform/runtime/conversions/binary_number.h"
+#include "platform/runtime/conversions/float_to_text.h"
+#include "platform/runtime/conversions/power_of_five.h"
+#include "platform/runtime/conversions/text_to_float.h"
+#include "tests/runtime/at_least_power_of_ten.h"
 
 namespace {
 
@@ -100,7 +103,7 @@ InputSet Results() {
   while (static_cast<int>(set.values.size()) < kSetSize) {
     const double r = Read(TypedRadius(rng)).ToDouble().value;
     if (!(r > 0) || r > 1e100) continue;
-    for (const Extended v : {calc::SphereVolume(r), calc::SphereSurface(r)}) {
+    for (const Extended v : {calc::Volume(Extended::FromDouble(r)), calc::Surface(Extended::FromDouble(r))}) {
       const Extended stored = Extended::FromDouble(v.ToDouble().value);
       set.values.push_back(stored);
       set.texts.emplace_back(buffer, runtime::WriteFloatText(stored, '.', buffer));
@@ -273,8 +276,8 @@ void TwoStringPipelineClick(const std::string& text, NoBoxes& boxes) {
 void RegisterProducts(const InputSet& set) {
   benchmark::RegisterBenchmark(("products/" + set.name + "/ours").c_str(), [radii = &set.doubles](benchmark::State& s) {
     PerItem(s, *radii, [](double r) {
-      benchmark::DoNotOptimize(*runtime::TryStoreDouble(calc::SphereVolume(r)));
-      benchmark::DoNotOptimize(*runtime::TryStoreDouble(calc::SphereSurface(r)));
+      benchmark::DoNotOptimize(*runtime::TryStoreDouble(calc::Volume(Extended::FromDouble(r))));
+      benchmark::DoNotOptimize(*runtime::TryStoreDouble(calc::Surface(Extended::FromDouble(r))));
     });
   });
 }
@@ -316,15 +319,15 @@ bool ParseTakesTheExactPath(const std::string& text) {
   }
   if (i < text.size()) k += std::stoll(text.substr(i + 1));
   if (digits > 19 || w == 0 || k == 0) return false;
-  const runtime::ScaledSignificand r = runtime::DecideScaledSignificand(w, k);
+  const runtime::detail::ScaledSignificand r = runtime::detail::Decide(w, k);
   return !r.decided || r.value.exponent < -16445 || r.value.exponent > 16320;
 }
 
 bool PrintTakesTheExactPath(Extended v) {
   const runtime::BinaryNumber x = runtime::BinaryOf(v);
   std::int64_t exponent = ((x.exponent + 63) * 646456993) >> 31;  // floor(log10 x) or one less
-  if (runtime::AtLeastPowerOfTen(x, exponent + 1)) ++exponent;
-  return !runtime::DecideScaledSignificand(x.significand, 17 - exponent).decided;
+  if (testing_support::AtLeastPowerOfTen(x, exponent + 1)) ++exponent;
+  return !runtime::detail::Decide(x.significand, 17 - exponent).decided;
 }
 
 void PrintFallbacks() {

@@ -1,6 +1,6 @@
 #pragma once
 // The factors of the sphere formulas, with pi taken as 3.14.
-#include "platform/runtime/extended.h"
+#include "platform/runtime/arithmetic/extended.h"
 
 namespace calc {
 

@@ -4,11 +4,12 @@
 #include <optional>
 
 #include "calc/constants.h"
+#include "calc/formulas.h"
 #include "calc/texts.h"
-#include "platform/runtime/double_store.h"
-#include "platform/runtime/exceptions.h"
-#include "platform/runtime/float_to_text.h"
-#include "platform/runtime/text_to_float.h"
+#include "platform/runtime/arithmetic/double_store.h"
+#include "platform/runtime/conversions/float_to_text.h"
+#include "platform/runtime/conversions/text_to_float.h"
+#include "platform/runtime/text/exceptions.h"
 
 namespace calc {
 
@@ -33,33 +34,6 @@ static_assert(kMessageCapacity >= kSurfaceStart.size() + runtime::kFloatTextCapa
   message.assign(buffer, out + end.size());
 }
 
-// Whether the formulas' products may skip operator*'s checks of their
-// operands and results: a finite non-zero double widens to a normal extended
-// value (denormal doubles too) with |r| in [2^-1074, 2^1024), so 12.56 r^2 and
-// 4.19 r^3 stay within [2^-3222, 2^3077), far inside extended's normal range
-// [2^-16382, 2^16384).
-bool ProductsStayNormal(Extended r) { return !r.IsZero() && !r.IsInfinite(); }
-
-// The formulas on the widened radius, inline in the click too, so that it
-// makes no calls for them and widens the radius once.
-[[gnu::always_inline]] inline Extended Volume(Extended r) {
-  if (!ProductsStayNormal(r)) [[unlikely]] return kVolumeFactor * r * r * r;  // zeros and infinities
-  return Extended::MultiplyByPower<3>(kVolumeFactor, r);
-}
-[[gnu::always_inline]] inline Extended Surface(Extended r) {
-  if (!ProductsStayNormal(r)) [[unlikely]] return kSurfaceFactor * r * r;
-  return Extended::MultiplyByPower<2>(kSurfaceFactor, r);
-}
-
-}  // namespace
-
-// ((4/3 * 3.14 * r) * r) * r, each product rounded to extended.
-Extended SphereVolume(double radius) { return Volume(Extended::FromDouble(radius)); }
-
-// (12.56 * r) * r, each product rounded to extended.
-Extended SphereSurface(double radius) { return Surface(Extended::FromDouble(radius)); }
-
-namespace {
 // The click's steps, inline in both entry points, so that ComputeSphere makes no call for them.
 [[gnu::always_inline]] inline SphereOutcome Compute(std::string_view entryText, char decimalSeparator,
                                                     SphereVariables& vars, MessageBoxes& boxes) {

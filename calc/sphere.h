@@ -2,8 +2,7 @@
 // The sphere computation behind the compute button.
 #include <string_view>
 
-#include "platform/runtime/cp1250_string.h"
-#include "platform/runtime/extended.h"
+#include "platform/runtime/text/cp1250_string.h"
 
 namespace calc {
 
@@ -40,9 +39,5 @@ enum class SphereOutcome { Shown, NotANumber, Overflow };
 // and the same variables, the error returned instead of raised.
 SphereOutcome TryComputeSphere(std::string_view entryText, char decimalSeparator, SphereVariables& vars,
                                MessageBoxes& boxes);
-
-// The volume and surface area from a radius, in extended as the formulas run.
-runtime::Extended SphereVolume(double radius);
-runtime::Extended SphereSurface(double radius);
 
 }  // namespace calc

@@ -35,11 +35,11 @@
 #include <vector>
 
 #include "calc/sphere.h"
-#include "platform/runtime/charset.h"
-#include "platform/runtime/decimal_separator.h"
-#include "platform/runtime/exceptions.h"
-#include "platform/runtime/fpu_environment.h"
-#include "platform/runtime/terminal_text.h"
+#include "platform/runtime/arithmetic/fpu_environment.h"
+#include "platform/runtime/system/decimal_separator.h"
+#include "platform/runtime/text/charset.h"
+#include "platform/runtime/text/exceptions.h"
+#include "platform/runtime/text/terminal_text.h"
 #include "tools/process_io.h"
 
 namespace {

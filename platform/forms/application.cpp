@@ -1,9 +1,9 @@
 #include "platform/forms/application.h"
 
 #include "platform/forms/box_text.h"
-#include "platform/runtime/application_title.h"
-#include "platform/runtime/decimal_separator.h"
-#include "platform/runtime/fpu_environment.h"
+#include "platform/runtime/system/application_title.h"
+#include "platform/runtime/system/decimal_separator.h"
+#include "platform/runtime/arithmetic/fpu_environment.h"
 
 namespace forms {
 

@@ -9,7 +9,7 @@
 #include "platform/forms/back_end.h"
 #include "platform/forms/form.h"
 #include "platform/forms/form_creation.h"
-#include "platform/runtime/exceptions.h"
+#include "platform/runtime/text/exceptions.h"
 
 namespace forms {
 

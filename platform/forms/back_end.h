@@ -3,7 +3,7 @@
 // FORMS_QT and FORMS_WIN32), and what it gives the toolkit-neutral core.
 #include <memory>
 
-#include "platform/runtime/cp1250_string.h"
+#include "platform/runtime/text/cp1250_string.h"
 
 #if defined(FORMS_QT) + defined(FORMS_WIN32) != 1
 #error "the build must define exactly one forms back end: FORMS_QT or FORMS_WIN32"

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/runtime/cp1250_string.h"
-#include "platform/runtime/exceptions.h"
+#include "platform/runtime/text/cp1250_string.h"
+#include "platform/runtime/text/exceptions.h"
 
 namespace forms {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "platform/runtime/charset.h"
+#include "platform/runtime/text/charset.h"
 
 namespace forms::detail {
 namespace {

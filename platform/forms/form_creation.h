@@ -5,7 +5,7 @@
 #include <new>
 #include <utility>
 
-#include "platform/runtime/exceptions.h"
+#include "platform/runtime/text/exceptions.h"
 
 namespace forms {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <map>
 
-#include "platform/runtime/terminal_text.h"
+#include "platform/runtime/text/terminal_text.h"
 
 namespace forms::detail {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The one failure of loading a form description; no toolkit.
-#include "platform/runtime/exceptions.h"
+#include "platform/runtime/text/exceptions.h"
 
 namespace forms {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "platform/forms/form_error.h"
-#include "platform/runtime/application_title.h"
-#include "platform/runtime/charset.h"
+#include "platform/runtime/system/application_title.h"
+#include "platform/runtime/text/charset.h"
 
 namespace forms {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/runtime/exceptions.h"
+#include "platform/runtime/text/exceptions.h"
 
 namespace forms {
 

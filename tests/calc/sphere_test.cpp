@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "calc/constants.h"
+#include "calc/formulas.h"
 #include "calc/texts.h"
-#include "platform/runtime/charset.h"
-#include "platform/runtime/double_store.h"
+#include "platform/runtime/arithmetic/double_store.h"
+#include "platform/runtime/text/charset.h"
+#include "platform/runtime/text/exceptions.h"
 #include "tests/runtime/c_locale_oracle.h"
-#include "platform/runtime/exceptions.h"
 #include "tests/runtime/conversions_for_tests.h"
 
 namespace {
@@ -181,7 +182,7 @@ TEST(ComputeSphere, NegativeRadiusStillComputesAndStores) {
   Recorder rec;
   EXPECT_EQ(rec.Click("-3", ','), std::vector<std::string>{kNotPositive});
   EXPECT_EQ(rec.vars.Radius, -3.0);
-  EXPECT_EQ(rec.vars.Volume, testing_conversions::StoreDouble(calc::SphereVolume(-3.0)));
+  EXPECT_EQ(rec.vars.Volume, testing_conversions::StoreDouble(calc::Volume(runtime::Extended::FromDouble(-3.0))));
   EXPECT_LT(rec.vars.Volume, -113.0);
   EXPECT_GT(rec.vars.Surface, 113.0);
 }
@@ -191,7 +192,7 @@ TEST(ComputeSphere, NegativeRadiusStillComputesAndStores) {
 TEST(ComputeSphere, ProductsRoundInExtended) {
   const runtime::Extended r = 0.1;
   const runtime::Extended stepwise = (calc::kVolumeFactor * r) * r * r;
-  EXPECT_EQ(calc::SphereVolume(0.1), stepwise);
+  EXPECT_EQ(calc::Volume(r), stepwise);
   Recorder rec;
   rec.Click("0,1", ',');
   EXPECT_EQ(rec.vars.Volume, testing_conversions::StoreDouble(stepwise));
@@ -217,8 +218,8 @@ TEST(ComputeSphere, FormulasMatchCheckedProducts) {
   };
   for (const double r : radii) {
     const Extended x = Extended::FromDouble(r);
-    EXPECT_TRUE(same(calc::SphereVolume(r), calc::kVolumeFactor * x * x * x)) << r;
-    EXPECT_TRUE(same(calc::SphereSurface(r), calc::kSurfaceFactor * x * x)) << r;
+    EXPECT_TRUE(same(calc::Volume(x), calc::kVolumeFactor * x * x * x)) << r;
+    EXPECT_TRUE(same(calc::Surface(x), calc::kSurfaceFactor * x * x)) << r;
   }
 }
 

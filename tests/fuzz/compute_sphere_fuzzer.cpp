@@ -9,9 +9,9 @@
 #include "calc/sphere.h"
 #include "calc/texts.h"
 #include "fuzz_check.h"
-#include "platform/runtime/double_store.h"
-#include "platform/runtime/exceptions.h"
-#include "platform/runtime/text_to_float.h"
+#include "platform/runtime/arithmetic/double_store.h"
+#include "platform/runtime/conversions/text_to_float.h"
+#include "platform/runtime/text/exceptions.h"
 #include "tests/runtime/conversions_for_tests.h"
 
 namespace {

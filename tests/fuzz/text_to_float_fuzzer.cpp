@@ -7,9 +7,9 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "platform/runtime/exceptions.h"
-#include "platform/runtime/float_to_text.h"
-#include "platform/runtime/text_to_float.h"
+#include "platform/runtime/conversions/float_to_text.h"
+#include "platform/runtime/conversions/text_to_float.h"
+#include "platform/runtime/text/exceptions.h"
 #include "tests/runtime/conversions_for_tests.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

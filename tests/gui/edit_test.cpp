@@ -9,9 +9,9 @@
 #include <new>
 
 #include "box_watcher.h"
-#include "shown_form.h"
 #include "platform/forms/application.h"
-#include "platform/runtime/exceptions.h"
+#include "platform/runtime/text/exceptions.h"
+#include "shown_form.h"
 #include "ui/Unit1.h"
 
 namespace {
@@ -65,7 +65,7 @@ TEST_F(Edit, APasteTakesTheTextUpToItsFirstLineBreak) {
     EXPECT_EQ(Field().WholeText(), r.after) << r.name;
   }
   // Shift+Insert pastes the same way.
-  Field().ClearWhole();
+  Field().SetWholeText(QString());
   QGuiApplication::clipboard()->setText("8\r\n");
   QTest::keyClick(&Field(), Qt::Key_Insert, Qt::ShiftModifier);
   EXPECT_EQ(Field().WholeText(), "8");

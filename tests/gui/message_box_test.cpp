@@ -15,8 +15,8 @@
 #include <QTimer>
 
 #include "platform/forms/application.h"
-#include "platform/runtime/charset.h"
-#include "platform/runtime/exceptions.h"
+#include "platform/runtime/text/charset.h"
+#include "platform/runtime/text/exceptions.h"
 
 namespace {
 

@@ -20,7 +20,7 @@ class ShownForm : public ::testing::Test {
   void SetUp() override {
     Form1->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
-    Form1->Edit1->ClearWhole();
+    Form1->Edit1->SetWholeText(QString());
   }
 };
 

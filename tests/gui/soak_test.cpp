@@ -12,8 +12,8 @@
 
 #include "box_watcher.h"
 #include "platform/forms/application.h"
-#include "platform/runtime/charset.h"
-#include "platform/runtime/text_to_float.h"
+#include "platform/runtime/conversions/text_to_float.h"
+#include "platform/runtime/text/charset.h"
 #include "ui/Unit1.h"
 
 namespace {
@@ -82,7 +82,7 @@ TEST(Soak, TenThousandRandomActions) {
         break;
       }
       case 3:  // start over
-        Form1->Edit1->ClearWhole();
+        Form1->Edit1->SetWholeText(QString());
         break;
       case 4:
       case 5:  // click "Vypočti"

@@ -1,8 +1,8 @@
-#include "platform/runtime/application_title.h"
+#include "platform/runtime/system/application_title.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/runtime/charset.h"
+#include "platform/runtime/text/charset.h"
 
 namespace {
 

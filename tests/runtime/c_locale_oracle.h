@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/runtime/extended.h"
+#include "platform/runtime/arithmetic/extended.h"
 
 namespace testing_support {
 

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/runtime/charset.h"
+#include "platform/runtime/text/charset.h"
 
 namespace {
 

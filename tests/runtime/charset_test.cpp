@@ -1,4 +1,4 @@
-#include "platform/runtime/charset.h"
+#include "platform/runtime/text/charset.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ TEST(Charset, WhatHasNoFormShowsAsAQuestionMark) {
   }
   EXPECT_EQ(Utf8ToCp1250(std::string("1\0" "2", 3)), std::string("1\0" "2", 3));  // NUL itself passes
   EXPECT_EQ(Cp1250ToUtf8("\x81\x83"), "??");  // codes the character set leaves undefined
-  EXPECT_EQ(runtime::Cp1250CodePoint(runtime::kNoCp1250Form), runtime::kMalformedUtf8);  // one of them
+  EXPECT_EQ(Cp1250ToUtf8(std::string(1, runtime::kNoCp1250Form)), "?");  // one of them
 }
 
 TEST(Charset, LongTextsConvertWhole) {

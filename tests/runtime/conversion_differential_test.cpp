@@ -14,10 +14,10 @@
 #include <string>
 
 #include "c_locale_oracle.h"
-#include "platform/runtime/decimal_scale.h"
-#include "platform/runtime/float_to_text.h"
-#include "platform/runtime/text_to_float.h"
-#include "platform/runtime/wide_integer.h"
+#include "platform/runtime/arithmetic/wide_integer.h"
+#include "platform/runtime/conversions/decimal_scale.h"
+#include "platform/runtime/conversions/float_to_text.h"
+#include "platform/runtime/conversions/text_to_float.h"
 #include "tests/runtime/conversions_for_tests.h"
 
 namespace {
@@ -81,7 +81,7 @@ std::string ReferenceText(Extended x, char separator) {
   int exponent = static_cast<int>(std::floor(x.BinaryExponent() * 0.30102999566398119521)) + 1;
   std::int64_t digits;
   for (;;) {
-    digits = runtime::RoundToInteger(runtime::ScaleByPowerOfTenSlowly(x, 17 - exponent));
+    digits = runtime::ScaleByPowerOfTenSlowly(x, 17 - exponent).RoundToInteger();
     if (digits >= 1'000'000'000'000'000'000) {
       ++exponent;
     } else if (digits < 100'000'000'000'000'000) {

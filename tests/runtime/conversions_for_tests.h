@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/runtime/double_store.h"
-#include "platform/runtime/exceptions.h"
-#include "platform/runtime/float_to_text.h"
-#include "platform/runtime/text_to_float.h"
+#include "platform/runtime/arithmetic/double_store.h"
+#include "platform/runtime/conversions/float_to_text.h"
+#include "platform/runtime/conversions/text_to_float.h"
+#include "platform/runtime/text/exceptions.h"
 
 namespace testing_conversions {
 

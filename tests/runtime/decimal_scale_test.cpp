@@ -1,12 +1,13 @@
-#include "platform/runtime/decimal_scale.h"
-#include "platform/runtime/power_of_five.h"
+#include "platform/runtime/conversions/decimal_scale.h"
+#include "platform/runtime/conversions/leading_digits.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
-#include "c_locale_oracle.h"
+#include "tests/runtime/at_least_power_of_ten.h"
+#include "tests/runtime/c_locale_oracle.h"
 
 namespace {
 
@@ -57,29 +58,12 @@ TEST(ScaleByPowerOfTen, ZeroStaysZeroAndExtremesSaturate) {
 
 namespace {
 
-// Halves go to the even neighbour, on both sides of zero and where the
-// integer part is as long as the significand allows.
-TEST(RoundToInteger, TiesToEven) {
-  struct Row {
-    Extended in;
-    std::int64_t out;
-  };
-  const Row rows[] = {
-      {0, 0},     {0.5, 0},   {1.5, 2},          {2.5, 2},  {-2.5, -2}, {0.5000000001, 1},
-      {-0.49, 0}, {3.25, 3},  {1e-300, 0},       {Extended::DenormMin(), 0},
-      {Extended::FromInteger(1ULL << 62) + 0.5, std::int64_t{1} << 62},
-      {Extended::FromInteger((1ULL << 62) + 1) + 0.5, (std::int64_t{1} << 62) + 2},
-      {-Extended::FromInteger(9223372036854775807ULL), -9223372036854775807LL},
-  };
-  for (const Row& r : rows) EXPECT_EQ(runtime::RoundToInteger(r.in), r.out) << testing::PrintToString(r.in);
-}
-
 // The integer of a scale is the scaled value rounded once more, whichever path the scale takes.
 TEST(ScaledToInteger, EighteenDigitsAcrossPaths) {
   struct Row {
     const char* value;
     std::int64_t k;
-    std::int64_t digits;
+    std::uint64_t digits;
   };
   const Row rows[] = {
       {"4.18666666666666666694", 17, 418666666666666667},
@@ -88,7 +72,9 @@ TEST(ScaledToInteger, EighteenDigitsAcrossPaths) {
       {"4.18666666666666666694e30", -13, 418666666666666667},
       {"4.18666666666666666694e300", -283, 418666666666666667},
   };
-  for (const Row& r : rows) EXPECT_EQ(runtime::ScaledToInteger(CLocaleStrtold(r.value), r.k), r.digits) << r.value;
+  for (const Row& r : rows) {
+    EXPECT_EQ(runtime::ScaledToInteger(runtime::BinaryOf(CLocaleStrtold(r.value)), r.k), r.digits) << r.value;
+  }
 }
 
 }  // namespace
@@ -99,7 +85,7 @@ namespace {
 // more: on every binary exponent of the range (significands 1, just below 2
 // and random), and on either side of every power of ten the range holds.
 TEST(DecimalExponentEstimate, AtMostOneBelowNeverAbove) {
-  using runtime::AtLeastPowerOfTen;
+  using testing_support::AtLeastPowerOfTen;
   using runtime::BinaryNumber;
   const auto check = [](BinaryNumber x) {
     const std::int64_t guess = runtime::detail::DecimalExponentEstimate(x);

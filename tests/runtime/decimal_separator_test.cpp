@@ -1,4 +1,4 @@
-#include "platform/runtime/decimal_separator.h"
+#include "platform/runtime/system/decimal_separator.h"
 
 #include <gtest/gtest.h>
 

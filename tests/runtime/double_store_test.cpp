@@ -1,4 +1,4 @@
-#include "platform/runtime/double_store.h"
+#include "platform/runtime/arithmetic/double_store.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "c_locale_oracle.h"
-#include "platform/runtime/exceptions.h"
+#include "platform/runtime/text/exceptions.h"
 #include "tests/runtime/conversions_for_tests.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/runtime/exceptions.h"
+#include "platform/runtime/text/exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -24,9 +24,9 @@
 #include <string>
 
 #include "c_locale_oracle.h"
-#include "platform/runtime/decimal_scale.h"
-#include "platform/runtime/fpu_environment.h"
-#include "platform/runtime/x87_extended.h"
+#include "platform/runtime/arithmetic/fpu_environment.h"
+#include "platform/runtime/arithmetic/x87_extended.h"
+#include "platform/runtime/conversions/decimal_scale.h"
 
 namespace {
 
@@ -271,7 +271,7 @@ std::int64_t CheckIntegerRoundings(std::uint64_t seed, std::int64_t n) {
   Mismatches m;
   for (std::int64_t i = 0; i < n; ++i) {
     const Extended x = g.WithExponent(g.Coin() ? g.Uniform(-3, 8) : g.Uniform(-70, 62), g.Coin());
-    const std::int64_t ours = runtime::RoundToInteger(x);
+    const std::int64_t ours = x.RoundToInteger();
     const std::int64_t hardware = std::llrint(LongDoubleOf(x));
     if (ours != hardware) m.Report("round of " + Show(x) + ": " + std::to_string(ours) + ", x87 " + std::to_string(hardware));
   }

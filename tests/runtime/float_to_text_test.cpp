@@ -1,4 +1,4 @@
-#include "platform/runtime/float_to_text.h"
+#include "platform/runtime/conversions/float_to_text.h"
 
 #include <gtest/gtest.h>
 

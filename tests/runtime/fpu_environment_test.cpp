@@ -1,9 +1,9 @@
-#include "platform/runtime/fpu_environment.h"
+#include "platform/runtime/arithmetic/fpu_environment.h"
 
 #include <gtest/gtest.h>
 
 #include "c_locale_oracle.h"
-#include "platform/runtime/text_to_float.h"
+#include "platform/runtime/conversions/text_to_float.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The software extended type on values whose rounding is known by hand; the
 // same checks hold at compile time, which the constants rely on.
-#include "platform/runtime/soft_extended.h"
+#include "platform/runtime/arithmetic/soft_extended.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +64,23 @@ TEST(SoftExtended, StoresAndIntegers) {
   EXPECT_TRUE((SoftExtended(DBL_MAX) * SoftExtended::FromInteger(2)).ToDouble().overflow);
   EXPECT_EQ((SoftExtended(2.5)).RoundToInteger(), 2);
   EXPECT_EQ((SoftExtended(-3.5)).RoundToInteger(), -4);
+}
+
+// Halves go to the even neighbour, on both sides of zero and where the
+// integer part is as long as the significand allows.
+TEST(SoftExtended, RoundToIntegerTiesToEven) {
+  struct IntegerRow {
+    SoftExtended in;
+    std::int64_t out;
+  };
+  const IntegerRow rows[] = {
+      {0, 0},     {0.5, 0},   {1.5, 2},          {2.5, 2},  {-2.5, -2}, {0.5000000001, 1},
+      {-0.49, 0}, {3.25, 3},  {1e-300, 0},       {SoftExtended::DenormMin(), 0},
+      {SoftExtended::FromInteger(1ULL << 62) + 0.5, std::int64_t{1} << 62},
+      {SoftExtended::FromInteger((1ULL << 62) + 1) + 0.5, (std::int64_t{1} << 62) + 2},
+      {-SoftExtended::FromInteger(9223372036854775807ULL), -9223372036854775807LL},
+  };
+  for (const IntegerRow& r : rows) EXPECT_EQ(r.in.RoundToInteger(), r.out) << testing::PrintToString(r.in);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/runtime/text_to_float.h"
+#include "platform/runtime/conversions/text_to_float.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "c_locale_oracle.h"
-#include "platform/runtime/exceptions.h"
+#include "platform/runtime/text/exceptions.h"
 #include "tests/runtime/conversions_for_tests.h"
 
 namespace {

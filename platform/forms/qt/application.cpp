@@ -25,7 +25,7 @@
 #include "platform/forms/qt/classic_style.h"
 #include "platform/forms/qt/desktop.h"
 #include "platform/forms/qt/message_box.h"
-#include "platform/runtime/charset.h"
+#include "platform/runtime/text/charset.h"
 
 namespace forms {
 

@@ -18,7 +18,7 @@
 #include "platform/forms/qt/address_room.h"
 #include "platform/forms/qt/application.h"
 #include "platform/forms/qt/x11_clipboard.h"
-#include "platform/runtime/charset.h"
+#include "platform/runtime/text/charset.h"
 
 namespace forms {
 namespace {

@@ -6,7 +6,7 @@
 #include <QRect>
 
 #include "platform/forms/object.h"
-#include "platform/runtime/cp1250_string.h"
+#include "platform/runtime/text/cp1250_string.h"
 
 namespace forms {
 
@@ -42,8 +42,6 @@ class TEdit : public QLineEdit, public TObject {
   void Paste(QString text);
   // Selects the whole text, not only what is shown.
   void SelectWhole();
-  // Empties the whole text.
-  void ClearWhole() { SetWholeText(QString()); }
 
  protected:
   void focusInEvent(QFocusEvent* event) override;

@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/runtime/terminal_text.h"
+#include "platform/runtime/text/terminal_text.h"
 
 namespace forms {
 namespace {

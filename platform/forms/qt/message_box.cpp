@@ -23,7 +23,7 @@
 #include "platform/forms/qt/desktop.h"
 #include "platform/forms/qt/modal.h"
 #include "platform/forms/qt/window_hints.h"
-#include "platform/runtime/charset.h"
+#include "platform/runtime/text/charset.h"
 
 namespace forms {
 namespace {

@@ -4,7 +4,7 @@
 #include <QFontMetrics>
 #include <QString>
 
-#include "platform/runtime/cp1250_string.h"
+#include "platform/runtime/text/cp1250_string.h"
 
 namespace forms {
 

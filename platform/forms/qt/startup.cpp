@@ -20,7 +20,7 @@
 #include "platform/forms/qt/address_room.h"
 #include "platform/forms/qt/application.h"
 #include "platform/forms/qt/desktop.h"
-#include "platform/runtime/terminal_text.h"
+#include "platform/runtime/text/terminal_text.h"
 
 namespace forms {
 namespace {

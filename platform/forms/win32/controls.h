@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/forms/object.h"
-#include "platform/runtime/cp1250_string.h"
+#include "platform/runtime/text/cp1250_string.h"
 
 struct HWND__;  // the system's window handle type, without <windows.h> in every unit
 

@@ -3,7 +3,7 @@
 // controls (the error display is the system's box, in application.h).
 #include <string>
 
-#include "platform/runtime/cp1250_string.h"
+#include "platform/runtime/text/cp1250_string.h"
 
 namespace forms {
 

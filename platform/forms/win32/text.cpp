@@ -1,5 +1,5 @@
 #include "platform/forms/win32/native.h"
-#include "platform/runtime/charset.h"
+#include "platform/runtime/text/charset.h"
 
 namespace forms::native {
 

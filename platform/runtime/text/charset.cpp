@@ -1,4 +1,4 @@
-#include "charset.h"
+#include "platform/runtime/text/charset.h"
 
 #include <array>
 #include <cstdint>
@@ -115,11 +115,6 @@ std::string Cp1250ToUtf8(std::string_view cp1250) {
     }
   }
   return out;
-}
-
-char32_t Cp1250CodePoint(char byte) {
-  const char16_t cp = kCp1250ToUnicode[static_cast<unsigned char>(byte)];
-  return cp == kUndefined ? kMalformedUtf8 : cp;
 }
 
 }  // namespace runtime

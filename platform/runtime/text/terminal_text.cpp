@@ -1,8 +1,8 @@
-#include "terminal_text.h"
+#include "platform/runtime/text/terminal_text.h"
 
 #include <cstdio>
 
-#include "charset.h"
+#include "platform/runtime/text/charset.h"
 
 namespace runtime {
 namespace {

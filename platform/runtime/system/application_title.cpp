@@ -1,4 +1,4 @@
-#include "application_title.h"
+#include "platform/runtime/system/application_title.h"
 
 namespace runtime {
 namespace {

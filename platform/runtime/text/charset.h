@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "cp1250_string.h"
+#include "platform/runtime/text/cp1250_string.h"
 
 namespace runtime {
 
@@ -38,7 +38,5 @@ Cp1250String Utf8ToCp1250(std::string_view utf8);
 void Utf8ToCp1250InPlace(std::string& text);
 // Codes that Windows-1250 leaves undefined (kNoCp1250Form among them) become '?'.
 std::string Cp1250ToUtf8(std::string_view cp1250);
-// The Unicode code point of a Windows-1250 byte, or kMalformedUtf8 for an undefined code.
-char32_t Cp1250CodePoint(char byte);
 
 }  // namespace runtime

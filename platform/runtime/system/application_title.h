@@ -5,7 +5,7 @@
 #include <string>
 #endif
 
-#include "cp1250_string.h"
+#include "platform/runtime/text/cp1250_string.h"
 
 namespace runtime {
 

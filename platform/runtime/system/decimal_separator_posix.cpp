@@ -1,4 +1,4 @@
-#include "decimal_separator.h"
+#include "platform/runtime/system/decimal_separator.h"
 
 #include <iconv.h>
 #include <langinfo.h>
@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "charset.h"
+#include "platform/runtime/text/charset.h"
 
 namespace runtime {
 namespace {

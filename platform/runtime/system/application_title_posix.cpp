@@ -1,11 +1,11 @@
-#include "application_title.h"
+#include "platform/runtime/system/application_title.h"
 
 #include <errno.h>
 
 #include <filesystem>
 #include <system_error>
 
-#include "charset.h"
+#include "platform/runtime/text/charset.h"
 
 namespace runtime {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Number to text in the general format with 15 significant digits.
-#include "extended.h"
+#include "platform/runtime/arithmetic/extended.h"
 
 namespace runtime {
 

@@ -4,9 +4,9 @@
 // the x87's own arithmetic behind the same interface instead (x86 only), to
 // check the software type against the hardware.
 #if SPHERE_X87_ARITHMETIC
-#include "x87_extended.h"
+#include "platform/runtime/arithmetic/x87_extended.h"
 #else
-#include "soft_extended.h"
+#include "platform/runtime/arithmetic/soft_extended.h"
 #endif
 
 namespace runtime {

@@ -5,44 +5,18 @@
 #include <cstdint>
 #include <utility>
 
-#include "extended.h"
+#include "platform/runtime/arithmetic/extended.h"
+#include "platform/runtime/conversions/binary_number.h"
 
 namespace runtime {
 
 // 10^0 .. 10^27 are exact in extended: 10^27 = 2^27 * 5^27 and 5^27 < 2^64.
 inline constexpr int kMaxExactPowerOfTen = 27;
 
-// A finite nonzero value as significand * 2^exponent, the significand's top
-// bit set: the integers the conversions compute on.
-struct BinaryNumber {
-  std::uint64_t significand;
-  std::int64_t exponent;
-};
-
-// The magnitude of a finite nonzero extended value, denormals normalised.
-template <class E>
-constexpr BinaryNumber BinaryOf(E x) {
-  const int shift = std::countl_zero(x.Significand());
-  return {x.Significand() << shift, x.LeastBitExponent() - shift};
-}
-
-// w * 10^k rounded to a 64-bit significand, ties to even, decided from the
-// 128-bit truncated power of five 5^k: the two 64x64 products w * 5^k carry 63
-// guard bits beyond the rounding bit, and only a product within a few units
-// of the last guard bit below a tie is left undecided (never for
-// 0 <= k <= 55, where the power is exact, nor when w * 10^k is exact in 64
-// bits). Undecided outside the table's range, k in [-4960, 4970]. The
-// exponent range is not checked.
-// Ex: DecideScaledSignificand(25, -1) == {{0xA000000000000000, -62}, true} (2.5).
-struct ScaledSignificand {
-  BinaryNumber value;
-  bool decided;
-};
-ScaledSignificand DecideScaledSignificand(std::uint64_t w, std::int64_t k);
-
 // x * 10^k rounded once to the nearest extended value (ties to even), for a
 // finite x >= 0. Gradual underflow gives denormals or 0; a result beyond the
-// extended range gives +infinity. Decided as above where it can be, else exactly.
+// extended range gives +infinity. Decided from the table of powers of five
+// (power_of_five.h) where it can be, else exactly.
 // Ex: ScaleByPowerOfTen(5, -1) == 0.5; ScaleByPowerOfTen(1, 5000) == +inf.
 Extended ScaleByPowerOfTen(Extended x, std::int64_t k);
 // The same for an integer x.
@@ -52,13 +26,9 @@ Extended ScaleByPowerOfTenSlowly(Extended x, std::int64_t k);
 
 // The integer nearest (ties to even) to ScaleByPowerOfTen(x, k), for results
 // below 2^63: the rounding to 64 bits is decided as above, the one to an
-// integer is then exact.
-// Ex: ScaledToInteger(4.1866666666666666669, 17) == 418666666666666667.
+// integer is then exact. The printing's way when the table leaves it open.
+// Ex: ScaledToInteger(BinaryOf(4.1866666666666666669), 17) == 418666666666666667.
 std::uint64_t ScaledToInteger(BinaryNumber x, std::int64_t k);
-std::int64_t ScaledToInteger(Extended x, std::int64_t k);
-
-// Whether x >= 10^j, for -4960 <= j <= 4970.
-bool AtLeastPowerOfTen(BinaryNumber x, std::int64_t j);
 
 namespace detail {
 constexpr Extended MakePowerOfTen(int k) {
@@ -135,8 +105,5 @@ inline Extended ScaleIntegerByPowerOfTen(std::uint64_t x, std::int64_t k) {
   }
   return detail::ScaleIntegerByPowerOfTenInGeneral(x, k);
 }
-
-// The integer nearest to x, ties to even. |x| must be below 2^63.
-inline std::int64_t RoundToInteger(Extended x) { return x.RoundToInteger(); }
 
 }  // namespace runtime

@@ -1,13 +1,13 @@
-#include "float_to_text.h"
+#include "platform/runtime/conversions/float_to_text.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
-#include "decimal_scale.h"
-#include "power_of_five.h"
-#include "wide_integer.h"
+#include "platform/runtime/arithmetic/wide_integer.h"
+#include "platform/runtime/conversions/binary_number.h"
+#include "platform/runtime/conversions/leading_digits.h"
 
 #if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>

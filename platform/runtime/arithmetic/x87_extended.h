@@ -11,7 +11,7 @@
 #include <cstring>
 #include <limits>
 
-#include "soft_extended.h"
+#include "platform/runtime/arithmetic/soft_extended.h"
 
 namespace runtime {
 

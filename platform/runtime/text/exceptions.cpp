@@ -1,4 +1,4 @@
-#include "exceptions.h"
+#include "platform/runtime/text/exceptions.h"
 
 namespace runtime {
 

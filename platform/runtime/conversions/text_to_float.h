@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "extended.h"
+#include "platform/runtime/arithmetic/extended.h"
 
 namespace runtime {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "cp1250_string.h"
+#include "platform/runtime/text/cp1250_string.h"
 
 namespace runtime {
 

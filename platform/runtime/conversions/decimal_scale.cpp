@@ -1,23 +1,20 @@
-#include "decimal_scale.h"
+#include "platform/runtime/conversions/decimal_scale.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <vector>
 
-#include "power_of_five.h"
-#include "wide_integer.h"
+#include "platform/runtime/arithmetic/wide_integer.h"
+#include "platform/runtime/conversions/power_of_five.h"
 
 namespace runtime {
 namespace {
 
 using detail::Decide;
-using detail::FloorLog2OfPowerOfFive;
 using detail::Inputs;
-using detail::kLeastPowerOfFive;
-using detail::kPowersOfFive;
 using detail::kPowersOfTen;
-using detail::TruncatedPowerOfFive;
+using detail::ScaledSignificand;
 
 // Any x lies within [2^-16445, 2^16384); 10^9900 spans far more than both
 // ranges together, so beyond it the result is 0 or infinity whatever x is.
@@ -162,8 +159,6 @@ struct DecidedValue {
 
 }  // namespace
 
-ScaledSignificand DecideScaledSignificand(std::uint64_t w, std::int64_t k) { return Decide(w, k); }
-
 Extended ScaleByPowerOfTen(Extended x, std::int64_t k) {
   if (x.IsZero() || x.IsInfinite() || k == 0) return x;
   if (const DecidedValue d = DecidedExtended(BinaryOf(x), k); d.decided) return d.value;
@@ -198,16 +193,6 @@ namespace {
   if (scaled.decided) return RoundToIntegerExactly({scaled.value.significand, scaled.value.exponent + x.exponent});
   return ScaledToIntegerExactly(x, k);
 }
-
-[[gnu::always_inline]] inline bool AtLeastPowerOfTenInline(BinaryNumber x, std::int64_t j) {
-  // 10^j = c * 2^(floor(log2 10^j) - 63) with c = 5^j / 2^(E(j) + 64) in (2^63, 2^64): c is
-  // `high` exactly for 0 <= j <= 27 and lies strictly between `high` and `high` + 1 otherwise.
-  const TruncatedPowerOfFive& power = kPowersOfFive[j - kLeastPowerOfFive];
-  const std::int64_t powerExponent = FloorLog2OfPowerOfFive(j) + j;
-  const std::uint64_t ceiling = power.high + ((j < 0 || j > kMaxExactPowerOfTen) ? 1 : 0);
-  const std::int64_t exponent = x.exponent + 63;
-  return exponent > powerExponent || (exponent == powerExponent && x.significand >= ceiling);
-}
 }  // namespace
 
 // A typed fraction: x != 0 and -27 <= k < 0, the multiples of 5^-k taken
@@ -219,13 +204,6 @@ Extended detail::ScaleByInexactFraction(std::uint64_t x, std::int64_t k) {
 }
 
 std::uint64_t ScaledToInteger(BinaryNumber x, std::int64_t k) { return ScaledToIntegerInline(x, k); }
-
-bool AtLeastPowerOfTen(BinaryNumber x, std::int64_t j) { return AtLeastPowerOfTenInline(x, j); }
-
-std::int64_t ScaledToInteger(Extended x, std::int64_t k) {
-  if (x.IsZero()) return 0;
-  return static_cast<std::int64_t>(ScaledToInteger(BinaryOf(x), k));
-}
 
 Extended ScaleByPowerOfTenSlowly(Extended x, std::int64_t k) {
   if (x.IsZero() || x.IsInfinite() || k == 0) return x;

@@ -1,4 +1,4 @@
-#include "decimal_separator.h"
+#include "platform/runtime/system/decimal_separator.h"
 
 #include <windows.h>
 

@@ -1,10 +1,10 @@
-#include "text_to_float.h"
+#include "platform/runtime/conversions/text_to_float.h"
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
-#include "decimal_scale.h"
+#include "platform/runtime/conversions/decimal_scale.h"
 
 namespace runtime {
 namespace {

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "wide_integer.h"
+#include "platform/runtime/arithmetic/wide_integer.h"
 
 namespace runtime {
 namespace detail {

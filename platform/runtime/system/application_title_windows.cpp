@@ -1,4 +1,4 @@
-#include "application_title.h"
+#include "platform/runtime/system/application_title.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX  // std::min, not the macro
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <string>
 
-#include "charset.h"
+#include "platform/runtime/text/charset.h"
 
 namespace runtime {
 namespace {

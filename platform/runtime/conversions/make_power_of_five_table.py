@@ -2,7 +2,7 @@
 """Writes power_of_five_table.inc: 5^q to 128 bits for every q the conversions
 scale by, from exact integer arithmetic.
 
-    platform/runtime/make_power_of_five_table.py > platform/runtime/power_of_five_table.inc
+    platform/runtime/conversions/make_power_of_five_table.py > platform/runtime/conversions/power_of_five_table.inc
 
 For each q in [kLeastPowerOfFive, kGreatestPowerOfFive] the entry is
 T(q) = floor(5^q / 2^E(q)), E(q) = floor(q * log2(5)) - 127, so that

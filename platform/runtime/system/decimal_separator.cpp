@@ -1,11 +1,11 @@
-#include "decimal_separator.h"
+#include "platform/runtime/system/decimal_separator.h"
 
 #include <atomic>
 #include <cstdio>
 
-#include "application_title.h"
-#include "charset.h"
-#include "terminal_text.h"
+#include "platform/runtime/system/application_title.h"
+#include "platform/runtime/text/charset.h"
+#include "platform/runtime/text/terminal_text.h"
 
 namespace runtime {
 namespace {

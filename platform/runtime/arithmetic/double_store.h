@@ -2,7 +2,7 @@
 // Storing an extended intermediate into a 64-bit double variable.
 #include <optional>
 
-#include "extended.h"
+#include "platform/runtime/arithmetic/extended.h"
 
 namespace runtime {
 
