@@ -5,6 +5,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -16,14 +17,16 @@ namespace {
 
 // How many times the same answer of the window manager is corrected: one
 // that keeps giving it (a request it ignores, answered with the same
-// geometry) is not asked forever. Any other answer is acted on again.
+// geometry) is not asked forever. Any other answer is acted on at once.
 constexpr int kTriesPerAnswer = 3;
 
-// The one timed look. A window manager may leave a correction unanswered,
-// without any event (fluxbox, still placing a box, drops a move), and nothing
-// else would look again: a correction is looked at once more after this long
-// (too soon costs only one more request), within the tries above.
-constexpr int kUnansweredMs = 500;
+// The one delay. A correction is given this long to be answered before the
+// same answer is corrected again (a window manager echoes a request with the
+// same geometry while it is still busy with its own change: fluxbox, back from
+// full screen), and it is looked at once more after it, as a window manager
+// may leave a correction unanswered without any event (openbox, asked to move
+// a box back from full screen, can take the client's place for its frame's).
+constexpr std::chrono::milliseconds kAnswerTime{500};
 
 constexpr auto kResized = Qt::WindowMaximized | Qt::WindowFullScreen;
 
@@ -39,7 +42,6 @@ class Policy : public QObject {
     });
     window.installEventFilter(this);
     unanswered_.setSingleShot(true);
-    unanswered_.setInterval(kUnansweredMs);
     connect(&unanswered_, &QTimer::timeout, this, &Policy::Changed);
   }
   ~Policy() override { std::erase(Live(), this); }
@@ -70,13 +72,21 @@ class Policy : public QObject {
   // Puts right what the window manager made of the window against the policy.
   virtual void Check() = 0;
 
-  // Whether the window manager's answer `record` is to be corrected (again).
-  bool MayCorrect(const WindowRecord& record) {
-    auto seen = std::find_if(tries_.begin(), tries_.end(), [&](const auto& t) { return t.first == record; });
-    if (seen == tries_.end()) seen = tries_.insert(tries_.end(), {record, 0});
-    if (++seen->second > kTriesPerAnswer) return false;
-    unanswered_.start();
-    return true;
+  // Which correction of the window manager's answer `record` is due now: 1
+  // for the first, 2 and on for the same answer again, 0 for none (given up,
+  // or the last one's answer may still come: looked at again then).
+  int Try(const WindowRecord& record) {
+    auto seen = std::find_if(tries_.begin(), tries_.end(), [&](const Tried& t) { return t.record == record; });
+    if (seen == tries_.end()) seen = tries_.insert(tries_.end(), {record, 0, {}});
+    if (seen->count >= kTriesPerAnswer) return 0;
+    const auto now = std::chrono::steady_clock::now();
+    if (seen->count > 0 && now < seen->at + kAnswerTime) {
+      LookAgainIn(std::chrono::ceil<std::chrono::milliseconds>(seen->at + kAnswerTime - now));
+      return 0;
+    }
+    seen->at = now;
+    LookAgainIn(kAnswerTime);
+    return ++seen->count;
   }
   // The window is as the policy wants it: every answer may be corrected again.
   void InPlace() { tries_.clear(); }
@@ -101,9 +111,18 @@ class Policy : public QObject {
         Qt::QueuedConnection);
   }
 
+  void LookAgainIn(std::chrono::milliseconds delay) {
+    if (!unanswered_.isActive() || std::chrono::milliseconds(unanswered_.remainingTime()) > delay) unanswered_.start(delay);
+  }
+
+  struct Tried {
+    WindowRecord record;
+    int count;
+    std::chrono::steady_clock::time_point at;  // of the last correction
+  };
   bool pending_ = false;
   QTimer unanswered_;
-  std::vector<std::pair<WindowRecord, int>> tries_;
+  std::vector<Tried> tries_;
 };
 
 class FormPolicy : public Policy {
@@ -128,7 +147,7 @@ class FormPolicy : public Policy {
     if (record.minimised) return;  // the user may minimise it
     const QSize size = window_.minimumSize();
     if (!record.resized && record.client.size() == size && record.client.topLeft() == placedClient_) return InPlace();
-    if (!MayCorrect(record)) return;
+    if (Try(record) == 0) return;
     if (window_.windowState() & kResized) window_.setWindowState(window_.windowState() & ~kResized);
     LeaveResizedStates(window_);  // where the toolkit's record of the state is behind
     // The toolkit asks nothing where its own record is already right.
@@ -161,9 +180,8 @@ class BoxPolicy : public Policy {
 
   void Check() override {
     const WindowRecord record = ReadWindowRecord(window_);
-    // A window manager that takes the frame away for a moment (full screen)
-    // may not announce it again when it puts it back: the last one stands.
-    // A new frame is a new placing, centred again.
+    // A new frame is a new placing, centred again. Without one (none yet, or
+    // taken away for a full screen) the window manager is still placing it.
     if (!record.frame.isNull() && record.frame != frame_) {
       frame_ = record.frame;
       userPlaced_ = false;
@@ -174,21 +192,20 @@ class BoxPolicy : public Policy {
     const bool sizeWrong = size == window_.maximumSize() && record.client.size() != size;
     const QPoint wanted = Centred();
     const bool placeWrong =
-        !frame_.isNull() && !userPlaced_ && (wanted - record.client.topLeft()).manhattanLength() > 1;
+        !record.frame.isNull() && !userPlaced_ && (wanted - record.client.topLeft()).manhattanLength() > 1;
     if (!stateWrong && !sizeWrong && !placeWrong) return InPlace();
     if (!stateWrong && !sizeWrong && PointerButtonHeld()) {
       userPlaced_ = true;  // the user drags it
       return;
     }
-    if (!MayCorrect(record)) return;
+    const int attempt = Try(record);
+    if (attempt == 0) return;
     if (stateWrong || sizeWrong) return ComeBack(record);  // centred once back
-    // A window manager that put the frame where the client was asked to go
-    // (openbox, back from full screen) is asked for the frame's place.
-    const QPoint frameOffset(frame_.left(), frame_.top());
-    if (record.client.topLeft() == wanted + frameOffset) {
-      MoveFrameTo(window_, wanted - frameOffset, size);
-    } else {
+    // A request that left the client where it was is asked again for the frame.
+    if (attempt == 1) {
       MoveClientTo(window_, wanted, size);
+    } else {
+      MoveFrameTo(window_, wanted - QPoint(frame_.left(), frame_.top()), size);
     }
   }
 
