@@ -66,7 +66,7 @@ void RequestPlace(QWidget& window, QPoint topLeft);
 
 // What the window manager has made of a window, from the X server's record
 // (elsewhere, the toolkit's): maximised either way or full screen, minimised,
-// the client area on the screen and the frame last announced (null: none).
+// the client area on the screen and the frame it announces (null: none).
 struct WindowRecord {
   bool resized = false;
   bool minimised = false;
