@@ -10,9 +10,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTextBoundaryFinder>
-#include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -22,15 +20,13 @@
 #include "platform/forms/qt/application.h"
 #include "platform/forms/qt/desktop.h"
 #include "platform/forms/qt/modal.h"
-#include "platform/forms/qt/window_hints.h"
+#include "platform/forms/qt/window_policy.h"
 #include "platform/runtime/text/charset.h"
 
 namespace forms {
 namespace {
 
 constexpr QChar kBreak(0x200B);  // zero-width space
-// When a box centres its frame again (milliseconds after it was shown or came back).
-constexpr int kCentreAgainMs[] = {100, 300, 1000, 2500};
 
 QString BreakEverywhere(const QString& word) {
   QString broken;
@@ -56,14 +52,11 @@ QLabel* StopIcon(QDialog& box, double density) {
   return icon;
 }
 
-// The dismiss-only system box: Ctrl+C and Ctrl+Insert copy what it says, and
-// it keeps what the user sees (the framed box) centred on the screen.
+// The dismiss-only system box: Ctrl+C and Ctrl+Insert copy what it says.
 class SystemBox : public QDialog {
  public:
-  SystemBox(QString text, const QRect& screen)
-      : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-        text_(std::move(text)),
-        screen_(screen) {}
+  explicit SystemBox(QString text)
+      : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), text_(std::move(text)) {}
 
  protected:
   void keyPressEvent(QKeyEvent* e) override {
@@ -74,78 +67,8 @@ class SystemBox : public QDialog {
     e->accept();
   }
 
-  // The window manager adds its frame only once the box is mapped: then the
-  // framed box is centred again (a few times at most, should it not settle).
-  bool event(QEvent* e) override {
-    const bool result = QDialog::event(e);
-    switch (e->type()) {
-      case QEvent::Show:
-        QTimer::singleShot(0, this, [this] { KeepOffTaskbar(*this); });  // once mapped
-        CentreLater();
-        break;
-      case QEvent::WindowStateChange:
-        if (windowState() != Qt::WindowNoState) QTimer::singleShot(0, this, [this] { ComeBack(); });
-        break;
-      case QEvent::Resize:
-        // Its size is its text's: a window manager that resizes it anyway is undone.
-        if (isVisible() && minimumSize() == maximumSize() && size() != minimumSize())
-          QTimer::singleShot(0, this, [this] { ComeBack(); });
-        [[fallthrough]];
-      case QEvent::Move:
-        if (isVisible() && recentred_ < 3) CentreFrame();
-        break;
-      default:
-        break;
-    }
-    return result;
-  }
-
  private:
-  // A box can only be dismissed: minimised, maximised, full-screen or resized, it comes straight back.
-  void ComeBack() {
-    recentred_ = 0;  // and is centred again
-    setWindowState(Qt::WindowNoState);
-    resize(minimumSize());
-    show();
-    raise();
-    activateWindow();
-    CentreLater();
-  }
-
-  // Some window managers announce their frame only after the last move, and
-  // put it back late after a full screen, later still on a busy machine.
-  void CentreLater() {
-    for (const int ms : kCentreAgainMs) QTimer::singleShot(ms, this, [this] { CentreFrame(); });
-  }
-
-  // Moves the client so that the frame around it is centred on the screen.
-  void CentreFrame() {
-    // A window manager that takes the frame away for a moment (full screen)
-    // may not announce it again when it puts it back: the last one stands.
-    if (const QMargins announced = FrameExtents(*this); !announced.isNull()) frame_ = announced;
-    const QMargins frame = frame_;
-    const QRect client = geometry();
-    const QPoint wanted = screen_.center() -
-                          QPoint((frame.left() + minimumWidth() + frame.right()) / 2,
-                                 (frame.top() + minimumHeight() + frame.bottom()) / 2) +
-                          QPoint(frame.left(), frame.top());
-
-    if (frame.isNull() || (wanted - client.topLeft()).manhattanLength() <= 1) return;
-    ++recentred_;
-    // A request that left the client where it was is asked again for the frame.
-    if (client.topLeft() == unmovedFrom_) {
-      MoveFrameTo(*this, wanted - QPoint(frame.left(), frame.top()));
-    } else {
-      MoveClientTo(*this, wanted);
-      unmovedFrom_ = client.topLeft();
-    }
-  }
-
   QString text_;
-  QRect screen_;
-  int recentred_ = 0;
-  QMargins frame_;  // the frame last announced
-  QPoint unmovedFrom_{-1000000, -1000000};  // where the client was when last asked to move
 };
 
 // A box follows the screen's density and the user's scale, but never past an
@@ -236,7 +159,7 @@ void ShowBox(const QString& fullText, BoxIcon icon) {
   // The whole message, wrapped at words; cut (visibly) only where it cannot fit on the screen.
   const QString text = FitOnScreen(fullText, metrics, wrapWidth, TallestText(screen));
 
-  SystemBox box(text, screen);
+  SystemBox box(text);
   box.setObjectName(icon == BoxIcon::Stop ? "ErrorBox" : "MessageBox");
   box.setWindowTitle(TitleText());
 
@@ -276,16 +199,10 @@ void ShowBox(const QString& fullText, BoxIcon icon) {
 
   box.ensurePolished();  // style and fonts as shown, so that the size is final
   layout->activate();
-  box.move(screen.center() - box.rect().center());
   ok->setFocus(Qt::OtherFocusReason);
-  // The box belongs to the main window, as a system box belongs to its owner:
-  // always above it, no taskbar entry of its own, nothing to do but dismiss it.
-  // (As a window only: the main window's controls are disabled meanwhile, the box is not.)
-  box.winId();
-  if (mainWindow != nullptr && mainWindow->windowHandle() != nullptr)
-    box.windowHandle()->setTransientParent(mainWindow->windowHandle());
-  TellWindowManagerItOnlyCloses(box);
-  KeepEmptyTitleEmpty(box);
+  // The box belongs to the main window as a window only: the main window's
+  // controls are disabled meanwhile, the box is not.
+  HoldBox(box, mainWindow, screen);
   ExecModal(box, mainWindow);
 }
 

@@ -1,7 +1,12 @@
 #pragma once
-// Telling the window manager what a window allows.
+// The window system's side of the window-manager policy (window_policy.h, the
+// only user): hints, requests to the window manager and its own records of a
+// window. X11 where the window system is X11; the toolkit's own elsewhere.
 #include <QMargins>
+#include <QRect>
 #include <QWidget>
+
+#include <functional>
 
 namespace forms {
 
@@ -29,20 +34,56 @@ void KeepOffTaskbar(QWidget& window);
 QMargins FrameExtents(QWidget& window);
 
 // Asks the window manager to move a mapped window's client area (not its
-// frame) to `topLeft`, in screen coordinates. Elsewhere than X11 it moves the
-// window as the toolkit does.
-void MoveClientTo(QWidget& window, QPoint topLeft);
+// frame) to `topLeft`, in screen coordinates, at `size` where it is valid (a
+// window manager left to read the size itself may grow the window by its
+// title: fluxbox). Elsewhere than X11 it moves the window as the toolkit does.
+void MoveClientTo(QWidget& window, QPoint topLeft, QSize size = {});
 
 // Asks the window manager to move a mapped window's frame to `topLeft`, in
 // screen coordinates. For a window manager that has stopped honouring
 // MoveClientTo (openbox, once a window is back from full screen, places the
 // frame where the client was asked to go). Elsewhere than X11 it moves the
-// window as the toolkit does.
-void MoveFrameTo(QWidget& window, QPoint topLeft);
+// window as the toolkit does. The size as for MoveClientTo.
+void MoveFrameTo(QWidget& window, QPoint topLeft, QSize size = {});
 
 // Where the window system is X11 and the window manager records the window
 // as maximised or full screen (_NET_WM_STATE), asks it to leave those states.
 void LeaveResizedStates(QWidget& window);
+
+// Asks the window manager to give a minimised window back (a map request,
+// which an iconic window answers by coming back, and _NET_WM_STATE_HIDDEN
+// left where it is recorded).
+void Unminimise(QWidget& window);
+
+// Asks for the window's client area to be `size`, even where the toolkit's
+// record already says it is.
+void RequestSize(QWidget& window, QSize size);
+
+// Asks for the window to stand at `topLeft` as its gravity reads it (a
+// frameless window's client area), even where the toolkit's record already
+// says it does.
+void RequestPlace(QWidget& window, QPoint topLeft);
+
+// What the window manager has made of a window, from the X server's record
+// (elsewhere, the toolkit's): maximised either way or full screen, minimised,
+// the client area on the screen and the frame it announces (null: none).
+struct WindowRecord {
+  bool resized = false;
+  bool minimised = false;
+  QRect client;
+  QMargins frame;
+  bool operator==(const WindowRecord&) const = default;
+};
+WindowRecord ReadWindowRecord(QWidget& window);
+
+// Whether a pointer button is held down now (the user dragging a window).
+bool PointerButtonHeld();
+
+// Calls `changed` with the native window id for every X event by which a
+// window's manager acts on it: its geometry (configure notify, real or
+// synthetic), its mapping, its state (_NET_WM_STATE, WM_STATE) and its frame
+// (_NET_FRAME_EXTENTS). Once per application; nothing elsewhere than X11.
+void WatchWindowManager(std::function<void(WId)> changed);
 
 // An empty title stays empty: the toolkit puts the program's name in its
 // place, so on X11 the window's name is written again, empty. Call once the
