@@ -25,8 +25,11 @@ x_display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/
 echo "${x_display#:}" >"$work/display"  # the diagnostics' X server
 
 start() {  # VARIABLES... : starts the program with them
+  # The log emptied here, not by the background job whenever it gets to it:
+  # the waits read it at once, and must not find the last run's lines.
+  : >"$work/app.log"
   env -u QT_QPA_PLATFORM -u QT_ENABLE_HIGHDPI_SCALING LC_ALL=C.UTF-8 FONTCONFIG_FILE="$fonts" \
-    WAYLAND_DISPLAY=wl-koule "$@" "$program" >"$work/app.log" 2>&1 &
+    WAYLAND_DISPLAY=wl-koule "$@" "$program" >>"$work/app.log" 2>&1 &
   app_pid=$!
   pids+=($app_pid)
 }
